@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/error.hpp"
+#include "shell/facility.hpp"
+
+namespace shell {
+
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> patterns;
+};
+
+// What the save panel is to offer. Unset fields take the facility's defaults.
+struct SaveRequest {
+  std::optional<std::string> file_name;
+  std::optional<std::string> title;
+  std::vector<FileFilter> filters;
+  std::optional<std::filesystem::path> directory;
+  std::optional<bool> can_create_directories;
+  std::optional<std::string> parent_window;  // a window label
+};
+
+// A location that the user chose in a file panel, as a URI.
+class FileLocation {
+ public:
+  explicit FileLocation(std::string uri) : uri_(std::move(uri)) {}
+
+  const std::string& uri() const { return uri_; }
+
+  // The local file-system path of the location; an error when it names no
+  // local file.
+  Result<std::filesystem::path> to_path() const;
+
+ private:
+  std::string uri_;
+};
+
+// The native file-dialog facility.
+class DialogFacility : public Facility {
+ public:
+  static constexpr std::string_view kName = "dialog";
+
+  std::string_view name() const final { return kName; }
+
+  // Shows the save panel on the main thread, attached to the main window, and
+  // blocks the calling worker thread until it is answered. No location means
+  // that the user cancelled.
+  virtual Result<std::optional<FileLocation>> save(SaveRequest request) = 0;
+};
+
+std::unique_ptr<DialogFacility> make_dialog_facility();
+
+}  // namespace shell

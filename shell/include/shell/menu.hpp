@@ -1,0 +1,85 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "shell/error.hpp"
+
+// The application menu as data. The platform's menu facility gives each
+// standard item its title, key equivalent and action; callers pass no titles
+// for standard items.
+namespace shell::menu {
+
+enum class Standard {
+  about,
+  services,
+  hide,
+  hide_others,
+  show_all,
+  quit,
+  undo,
+  redo,
+  cut,
+  copy,
+  paste,
+  select_all,
+  minimize,
+  close_window,
+};
+
+// The data of the About item; the platform's About panel shows the set fields.
+struct AboutRecord {
+  std::optional<std::string> name;
+  std::optional<std::string> version;
+  std::optional<std::string> short_version;
+  std::optional<std::string> authors;
+  std::optional<std::string> comments;
+  std::optional<std::string> copyright;
+  std::optional<std::string> license;
+  std::optional<std::string> website;
+  std::optional<std::string> website_label;
+  std::optional<std::string> credits;
+  std::optional<std::string> icon;
+};
+
+struct Item {
+  Standard kind;
+  std::optional<AboutRecord> about;  // set for Standard::about only
+};
+
+struct Separator {};
+
+using Entry = std::variant<Item, Separator>;
+
+struct Submenu {
+  std::string title;
+  std::vector<Entry> entries;
+};
+
+struct Menu {
+  std::vector<Submenu> submenus;
+};
+
+// Collects one submenu's entries in order; finish() reports the first entry
+// that could not be made.
+class SubmenuBuilder {
+ public:
+  explicit SubmenuBuilder(std::string title);
+
+  SubmenuBuilder& add(Standard kind);
+  SubmenuBuilder& add_about(AboutRecord record);
+  SubmenuBuilder& separator();
+
+  Result<Submenu> finish() &&;
+
+ private:
+  Submenu submenu_;
+  std::optional<Error> first_error_;
+};
+
+// The menu bar, with the submenus in the given order.
+Result<Menu> make_menu(std::vector<Submenu> submenus);
+
+}  // namespace shell::menu
