@@ -1,0 +1,239 @@
+#include "document_writer.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <utility>
+
+namespace host {
+namespace {
+
+using Result = std::expected<void, std::string>;
+
+// strerror_r comes in the XSI form (returns int) or the GNU form (returns the
+// text); these overloads accept whichever one the headers declare.
+[[maybe_unused]] const char* error_text(int status, const char* buffer) {
+  return status == 0 ? buffer : nullptr;
+}
+[[maybe_unused]] const char* error_text(const char* text, const char*) { return text; }
+
+std::unexpected<std::string> os_failure(int error) {
+  char buffer[256] = {};
+  const char* text = error_text(strerror_r(error, buffer, sizeof buffer), buffer);
+  const std::string number = std::to_string(error);
+  return std::unexpected((text != nullptr ? std::string(text) : "Unknown error " + number) +
+                         " (os error " + number + ")");
+}
+
+template <class Call>
+auto retrying(Call call) {
+  decltype(call()) status;
+  do {
+    status = call();
+  } while (status == -1 && errno == EINTR);
+  return status;
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  int get() const { return fd_; }
+
+  // Closes through `calls`, where a failure counts: the last write-back
+  // errors of some file systems only show up here.
+  Result close(const FileCalls& calls) {
+    if (calls.close(std::exchange(fd_, -1)) != 0) return os_failure(errno);
+    return {};
+  }
+
+ private:
+  int fd_;
+};
+
+std::expected<Fd, int> open_file(const char* path, int flags, mode_t mode = 0) {
+  const int fd = retrying([&] { return ::open(path, flags, mode); });
+  if (fd < 0) return std::unexpected(errno);
+  return Fd(fd);
+}
+
+Result write_all(const Fd& fd, std::string_view data, const FileCalls& calls) {
+  while (!data.empty()) {
+    const ssize_t written =
+        retrying([&] { return calls.write(fd.get(), data.data(), data.size()); });
+    if (written < 0) return os_failure(errno);
+    if (written == 0) return std::unexpected("failed to write whole buffer");
+    data.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
+Result sync(const Fd& fd, const FileCalls& calls) {
+  if (calls.fsync(fd.get()) != 0) return os_failure(errno);
+  return {};
+}
+
+// Writes, syncs and closes; the first failure ends it.
+Result store(Fd& fd, std::string_view content, bool with_sync, const FileCalls& calls) {
+  Result stored = write_all(fd, content, calls);
+  if (stored && with_sync) stored = sync(fd, calls);
+  if (stored) stored = fd.close(calls);
+  return stored;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+struct Target {
+  Fd fd;
+  bool created;
+};
+
+// Exclusive creation first tells a file that this save made from one that was
+// there before; the plain open after it is the one whose errors count. A
+// dangling symbolic link fails the first and gets its target made by the
+// second, to be written in place like any link's.
+std::expected<Target, int> open_target(const std::filesystem::path& path) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC;
+  constexpr mode_t kMode = 0666;
+  auto created = open_file(path.c_str(), kFlags | O_EXCL, kMode);
+  if (created) return Target{std::move(*created), true};
+  if (created.error() != EEXIST) return std::unexpected(created.error());
+  auto existing = open_file(path.c_str(), kFlags, kMode);
+  if (!existing) return std::unexpected(existing.error());
+  return Target{std::move(*existing), false};
+}
+
+// A file that this save created is removed again when its write fails, unless
+// the path has meanwhile come to name another file.
+Result write_new(const std::filesystem::path& path, Fd fd, std::string_view content,
+                 const FileCalls& calls) {
+  struct stat created {};
+  if (::fstat(fd.get(), &created) != 0) return os_failure(errno);
+  Result stored = store(fd, content, true, calls);
+  struct stat named {};
+  if (!stored && ::lstat(path.c_str(), &named) == 0 && same_file(named, created)) {
+    ::unlink(path.c_str());
+  }
+  return stored;
+}
+
+// Devices and pipes have no length to cut and often cannot sync; they take
+// the bytes as they come.
+Result write_in_place(Fd fd, const struct stat& old, std::string_view content,
+                      const FileCalls& calls) {
+  const bool regular = S_ISREG(old.st_mode);
+  if (regular && retrying([&] { return ::ftruncate(fd.get(), 0); }) != 0) {
+    return os_failure(errno);
+  }
+  return store(fd, content, regular, calls);
+}
+
+// Removes the file at `path` on scope exit unless it was kept.
+class Removal {
+ public:
+  explicit Removal(std::string path) : path_(std::move(path)) {}
+  Removal(const Removal&) = delete;
+  Removal& operator=(const Removal&) = delete;
+  ~Removal() {
+    if (!kept_) ::unlink(path_.c_str());
+  }
+
+  void keep() { kept_ = true; }
+
+ private:
+  std::string path_;
+  bool kept_ = false;
+};
+
+// Hidden, beside the target, and short enough to be a valid name itself.
+std::string temp_template(const std::filesystem::path& path) {
+  constexpr std::string_view kSuffix = ".XXXXXX";
+  const std::string name = path.filename().native();
+  std::size_t keep = std::min(name.size(), NAME_MAX - 1 - kSuffix.size());
+  while (keep > 0 && keep < name.size() &&
+         (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
+    --keep;  // not in the middle of a character
+  }
+  return (path.parent_path() / ("." + name.substr(0, keep) + std::string(kSuffix))).native();
+}
+
+enum class Replacement { done, refused };
+
+// Errors which say that the folder takes no new file there, or that the new
+// file cannot get the old one's owner. Writing in place still works then.
+std::expected<Replacement, std::string> refused_or_failed(int error) {
+  if (error == EACCES || error == EPERM || error == EROFS || error == EXDEV || error == EBUSY) {
+    return Replacement::refused;
+  }
+  return os_failure(error);
+}
+
+std::expected<Replacement, std::string> replace(const std::filesystem::path& path,
+                                                const struct stat& old, std::string_view content,
+                                                const FileCalls& calls) {
+  // A file renamed over a symbolic link would replace the link, and one renamed
+  // over a name of a hard-linked file would part it from the other names.
+  struct stat named {};
+  if (!S_ISREG(old.st_mode) || old.st_nlink != 1 || ::lstat(path.c_str(), &named) != 0 ||
+      !same_file(named, old)) {
+    return Replacement::refused;
+  }
+  const std::filesystem::path parent = path.parent_path();
+  auto folder =
+      open_file(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (!folder) return refused_or_failed(folder.error());
+
+  std::string temp_path = temp_template(path);
+  const int temp_fd = ::mkostemp(temp_path.data(), O_CLOEXEC);
+  if (temp_fd < 0) return refused_or_failed(errno);
+  Fd temp(temp_fd);
+  Removal removal(temp_path);
+
+  // Giving the new file another user's ownership takes privilege; without it
+  // the file is written in place, where it keeps its owner.
+  struct stat made {};
+  if (::fstat(temp.get(), &made) != 0) return os_failure(errno);
+  if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+      ::fchown(temp.get(), old.st_uid, old.st_gid) != 0) {
+    return refused_or_failed(errno);
+  }
+  if (::fchmod(temp.get(), old.st_mode & 07777) != 0) return os_failure(errno);
+
+  if (Result stored = store(temp, content, true, calls); !stored) {
+    return std::unexpected(std::move(stored.error()));
+  }
+  if (::rename(temp_path.c_str(), path.c_str()) != 0) return refused_or_failed(errno);
+  removal.keep();
+  // Some file systems cannot sync a folder (EINVAL); the rename stands there.
+  if (calls.fsync(folder->get()) != 0 && errno != EINVAL) return os_failure(errno);
+  return Replacement::done;
+}
+
+}  // namespace
+
+std::expected<void, std::string> write_document(const std::filesystem::path& path,
+                                                std::string_view content, const FileCalls& calls) {
+  auto target = open_target(path);
+  if (!target) return os_failure(target.error());
+  if (target->created) return write_new(path, std::move(target->fd), content, calls);
+
+  struct stat old {};
+  if (::fstat(target->fd.get(), &old) != 0) return os_failure(errno);
+  const auto replaced = replace(path, old, content, calls);
+  if (!replaced) return std::unexpected(replaced.error());
+  if (*replaced == Replacement::done) return {};
+  return write_in_place(std::move(target->fd), old, content, calls);
+}
+
+}  // namespace host

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// The calls through which a document's bytes reach the disk. Tests replace
+// them to make a write fail where no real file would.
+struct FileCalls {
+  std::function<ssize_t(int fd, const void* data, std::size_t size)> write = ::write;
+  std::function<int(int fd)> fsync = ::fsync;
+  std::function<int(int fd)> close = ::close;
+};
+
+// Stores `content` at `path`, creating the file (mode 0666 less the umask)
+// when it is absent. An existing regular file is replaced by a complete new
+// file renamed over it, with the old one's owner and permission bits, so a
+// failed write leaves it as it was. Links, special files and files in a
+// folder that takes no new file are rewritten in place. Failures are texts
+// such as "Permission denied (os error 13)".
+std::expected<void, std::string> write_document(const std::filesystem::path& path,
+                                                std::string_view content,
+                                                const FileCalls& calls = {});
+
+}  // namespace host

@@ -1,0 +1,44 @@
+#include "path_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include "test_support.hpp"
+
+namespace host {
+namespace {
+
+using testing_support::PrintTo;
+
+#define FFFD "\xEF\xBF\xBD"
+
+struct TextCase {
+  const char* name;
+  std::string bytes;
+  std::string text;
+};
+
+const TextCase kTextCases[] = {
+    {"ascii", "/home/admin/global-config.tlxc", "/home/admin/global-config.tlxc"},
+    {"valid_multibyte", "/tmp/B\xC3\xBCro \xE2\x9C\x93 \xF0\x9D\x84\x9E.plist",
+     "/tmp/B\xC3\xBCro \xE2\x9C\x93 \xF0\x9D\x84\x9E.plist"},
+    {"lone_continuation_byte", "a\x80z", "a" FFFD "z"},
+    {"byte_that_never_starts_a_character", "a\xFFz", "a" FFFD "z"},
+    {"truncated_sequence_is_one_replacement", "a\xE2\x82z", "a" FFFD "z"},
+    {"truncated_at_end", "a\xF0\x9F\x98", "a" FFFD},
+    {"overlong_form_byte_by_byte", "\xC0\xAF", FFFD FFFD},
+    {"surrogate_byte_by_byte", "\xED\xA0\x80", FFFD FFFD FFFD},
+    {"beyond_last_code_point", "\xF4\x90\x80\x80", FFFD FFFD FFFD FFFD},
+    {"valid_after_invalid", "\xE2\x9C\xE2\x9C\x93", FFFD "\xE2\x9C\x93"},
+};
+
+class PathText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(PathText, KeepsValidUtf8AndReplacesEachInvalidSequence) {
+  EXPECT_EQ(path_text(std::filesystem::path(GetParam().bytes)), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PathText, testing::ValuesIn(kTextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,82 @@
+#include "save_arguments.hpp"
+
+#include <gtest/gtest.h>
+
+#include "test_support.hpp"
+
+namespace host {
+namespace {
+
+using testing_support::PrintTo;
+
+using nlohmann::json;
+
+struct ArgumentsCase {
+  const char* name;
+  json args;
+  std::expected<SaveArguments, std::string> expected;
+};
+
+std::unexpected<std::string> missing(const char* key) {
+  return std::unexpected("missing argument \"" + std::string(key) +
+                         "\" of command \"save_config\"");
+}
+
+std::unexpected<std::string> not_text(const char* key) {
+  return std::unexpected("invalid argument \"" + std::string(key) +
+                         "\" of command \"save_config\": expected a string");
+}
+
+const ArgumentsCase kArgumentsCases[] = {
+    {"both_texts",
+     {{"content", "{\n  \"a\": 1\n}"}, {"defaultName", "global-config.tlxc"}},
+     SaveArguments{"{\n  \"a\": 1\n}", "global-config.tlxc"}},
+    {"empty_texts_and_other_keys_ignored",
+     {{"content", ""}, {"defaultName", ""}, {"title", 7}, {"Content", nullptr}},
+     SaveArguments{"", ""}},
+    {"content_missing", {{"defaultName", "a.plist"}}, missing("content")},
+    {"content_key_is_case_sensitive",
+     {{"Content", "x"}, {"defaultName", "a.plist"}},
+     missing("content")},
+    {"default_name_missing", {{"content", "x"}}, missing("defaultName")},
+    {"content_number", {{"content", 1}, {"defaultName", "a.plist"}}, not_text("content")},
+    {"content_null", {{"content", nullptr}, {"defaultName", "a.plist"}}, not_text("content")},
+    {"content_object", {{"content", {{"a", 1}}}, {"defaultName", "a.plist"}}, not_text("content")},
+    {"content_array",
+     {{"content", json::array({"x"})}, {"defaultName", "a.plist"}},
+     not_text("content")},
+    {"content_bool", {{"content", true}, {"defaultName", "a.plist"}}, not_text("content")},
+    {"default_name_number", {{"content", "x"}, {"defaultName", 3}}, not_text("defaultName")},
+    {"default_name_null", {{"content", "x"}, {"defaultName", nullptr}}, not_text("defaultName")},
+    {"content_fails_before_default_name",
+     {{"content", 1}, {"defaultName", nullptr}},
+     not_text("content")},
+    {"missing_content_reported_before_bad_default_name",
+     {{"defaultName", false}},
+     missing("content")},
+    {"args_null", nullptr,
+     std::unexpected("invalid arguments of command \"save_config\": expected an object")},
+    {"args_array", json::array({"content", "defaultName"}),
+     std::unexpected("invalid arguments of command \"save_config\": expected an object")},
+};
+
+class ReadSaveArguments : public testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(ReadSaveArguments, ReadsBothTextsOrNamesTheFirstBadKey) {
+  const ArgumentsCase& test = GetParam();
+  const auto read = read_save_arguments(test.args);
+  ASSERT_EQ(read.has_value(), test.expected.has_value())
+      << (read ? "read" : read.error()) << " for " << test.args;
+  if (read) {
+    EXPECT_EQ(read->content, test.expected->content);
+    EXPECT_EQ(read->default_name, test.expected->default_name);
+  } else {
+    EXPECT_EQ(read.error(), test.expected.error());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadSaveArguments, testing::ValuesIn(kArgumentsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace host::testing_support {
+
+// A fresh folder under the system's temporary folder, removed with all it
+// holds.
+class TempFolder {
+ public:
+  TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder();
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, std::string_view content);
+std::set<std::string> names_in(const std::filesystem::path& folder);
+
+// The status of the path itself, not of what a link points to.
+struct stat link_status(const std::filesystem::path& path);
+
+// Runs `body` in a forked child, so that it may change the umask, its user
+// or its mounts, and returns what it returned. A child that throws or dies
+// is reported as a test failure and yields null.
+nlohmann::json in_child(const std::function<nlohmann::json()>& body);
+
+// Shows a table case in test output by its name; bring it in with
+// `using testing_support::PrintTo;` beside the case type.
+template <class Case>
+requires requires(const Case& test) { std::string_view(test.name); }
+void PrintTo(const Case& test, std::ostream* out) { *out << test.name; }
+
+}  // namespace host::testing_support
