@@ -43,6 +43,7 @@ function useBrowser() {
       acceptDownloads: true,
     });
     const page = await context.newPage();
+    page.setDefaultTimeout(5000);
     const errors = [];
     page.on('pageerror', (error) => errors.push(error));
     t.after(async () => {
