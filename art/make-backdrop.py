@@ -25,13 +25,15 @@ HALF_H = HALF_W // 2
 TILE = 34  # height of one unit standing up
 CENTRE = (WIDTH // 2, 330)
 
-# Blue-grey faces of a block, lit from the upper left.
-TOP = (250, 252, 254)
-LEFT = (226, 233, 241)
-RIGHT = (210, 220, 231)
-EDGE = (186, 200, 216)
-LINE = (214, 223, 234)
-LIGHT = (171, 196, 222)
+# Blue-grey faces of a block, lit from the upper left. Even the darkest face
+# stays light enough that muted text on the panel above keeps 4.5:1.
+TOP = (251, 252, 254)
+LEFT = (234, 239, 245)
+RIGHT = (226, 233, 241)
+EDGE = (196, 208, 222)
+LINE = (220, 228, 237)
+LIGHT = (184, 203, 225)
+FLOOR = (237, 242, 247)
 
 
 def iso(x, y, z=0.0, scale=SCALE):
@@ -104,7 +106,7 @@ def link(draw, points):
 
 
 def tile(draw, x, y, w, d):
-    polygon(draw, [(x, y), (x + w, y), (x + w, y + d), (x, y + d)], (232, 238, 245), outline=LINE)
+    polygon(draw, [(x, y), (x + w, y), (x + w, y + d), (x, y + d)], FLOOR, outline=LINE)
 
 
 def shield(draw, x, y):
