@@ -366,15 +366,22 @@
 
   // ---- Settings ----------------------------------------------------------
 
+  function holdsChoice(key, value) {
+    return state.settings.has(key) && state.settings.get(key) === value;
+  }
+
+  // A second click on the chosen value withdraws the choice.
+  function toggleChoice(key, value) {
+    if (holdsChoice(key, value)) state.settings.delete(key);
+    else state.settings.set(key, value);
+    render();
+  }
+
   function settingOption(setting, option) {
-    const chosen = state.settings.has(setting.key);
-    const selected = chosen && state.settings.get(setting.key) === option.value;
-    const isDefault = !chosen && setting.default === option.value;
-    return optionButton(option, selected, () => {
-      if (selected) state.settings.delete(setting.key);
-      else state.settings.set(setting.key, option.value);
-      render();
-    }, isDefault ? 'default' : '');
+    const selected = holdsChoice(setting.key, option.value);
+    const isDefault = !state.settings.has(setting.key) && setting.default === option.value;
+    return optionButton(option, selected, () => toggleChoice(setting.key, option.value),
+      isDefault ? 'default' : '');
   }
 
   function renderSettings(body) {
