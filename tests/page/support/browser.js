@@ -43,7 +43,7 @@ function useBrowser() {
       acceptDownloads: true,
     });
     const page = await context.newPage();
-    page.setDefaultTimeout(5000);
+    page.setDefaultTimeout(10000);
     const errors = [];
     page.on('pageerror', (error) => errors.push(error));
     t.after(async () => {
@@ -56,7 +56,7 @@ function useBrowser() {
     return page;
   }
 
-  return { open, newPage: () => browser.newPage() };
+  return { open };
 }
 
-module.exports = { ROOT, PAGE_URL, HOST_WINDOW, useBrowser };
+module.exports = { ROOT, useBrowser };

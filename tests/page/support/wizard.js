@@ -95,7 +95,6 @@ async function statusText(page) {
 
 module.exports = {
   STEP_TITLES,
-  OS_LABELS,
   addCard,
   cards,
   chooseInCard,
@@ -106,7 +105,6 @@ module.exports = {
   fillCard,
   goToStep,
   reviewText,
-  settingOption,
   settingsView,
   statusText,
   typeInto,
