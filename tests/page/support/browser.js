@@ -1,0 +1,62 @@
+'use strict';
+// One headless Chromium per test file; a fresh context (and so a fresh page
+// with its own wizard state) per test.
+const fs = require('node:fs');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+const { before, after } = require('node:test');
+const { chromium } = require('playwright-core');
+
+const ROOT = path.resolve(__dirname, '..', '..', '..');
+const PAGE_URL = pathToFileURL(path.join(ROOT, 'ui', 'index.html')).href;
+const HOST_WINDOW = { width: 960, height: 735 };
+
+function findOnPath(name) {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(dir, name);
+    try {
+      fs.accessSync(candidate, fs.constants.X_OK);
+      return candidate;
+    } catch {
+      // not in this directory
+    }
+  }
+  throw new Error(`${name} not found on PATH`);
+}
+
+// Registers launch and close hooks for the calling file and returns a handle
+// whose open() makes a page on the wizard.
+function useBrowser() {
+  let browser;
+  before(async () => {
+    browser = await chromium.launch({ executablePath: findOnPath('chromium') });
+  });
+  after(async () => {
+    if (browser) await browser.close();
+  });
+
+  // options: viewport, initScripts (script texts run before the page's own),
+  // clock (a Date that Date.now() stays at).
+  async function open(t, options = {}) {
+    const context = await browser.newContext({
+      viewport: options.viewport || HOST_WINDOW,
+      acceptDownloads: true,
+    });
+    const page = await context.newPage();
+    page.setDefaultTimeout(10000);
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error));
+    t.after(async () => {
+      await context.close();
+      if (errors.length > 0) throw new Error('page errors: ' + errors.join('; '));
+    });
+    if (options.clock) await page.clock.setFixedTime(options.clock);
+    for (const content of options.initScripts || []) await page.addInitScript({ content });
+    await page.goto(PAGE_URL);
+    return page;
+  }
+
+  return { open };
+}
+
+module.exports = { ROOT, useBrowser };

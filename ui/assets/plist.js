@@ -1,0 +1,62 @@
+// XML property-list writer for plain value trees (records, lists, texts,
+// numbers, booleans). Does all escaping itself, so callers pass raw texts.
+(function () {
+  'use strict';
+
+  const HEADER = [
+    '<?xml version="1.0" encoding="UTF-8"?>',
+    '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" ' +
+      '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+    '<plist version="1.0">',
+  ];
+
+  // Ampersand first, so the entities made afterwards stay intact.
+  function escapeXml(s) {
+    return String(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  }
+
+  // Integers always as plain digits: past 1e21 the engine would switch to an
+  // exponent form, which an <integer> element cannot hold.
+  function integerText(n) {
+    const text = String(n);
+    const exponent = /^(-?)(\d)(?:\.(\d+))?e\+(\d+)$/.exec(text);
+    if (!exponent) return text;
+    const [, sign, lead, rest = '', power] = exponent;
+    return sign + lead + rest + '0'.repeat(Number(power) - rest.length);
+  }
+
+  function isRecord(value) {
+    return value !== null && typeof value === 'object';
+  }
+
+  function node(value, indent) {
+    const pad = '  '.repeat(indent);
+    if (value === true) return pad + '<true/>';
+    if (value === false) return pad + '<false/>';
+    if (typeof value === 'number') {
+      return Number.isInteger(value)
+        ? pad + '<integer>' + integerText(value) + '</integer>'
+        : pad + '<real>' + String(value) + '</real>';
+    }
+    if (Array.isArray(value)) {
+      if (value.length === 0) return pad + '<array/>';
+      const items = value.map((item) => node(item, indent + 1));
+      return [pad + '<array>', ...items, pad + '</array>'].join('\n');
+    }
+    if (isRecord(value)) {
+      const keys = Object.keys(value);
+      if (keys.length === 0) return pad + '<dict/>';
+      const inner = '  '.repeat(indent + 1);
+      const members = keys.map((key) =>
+        inner + '<key>' + escapeXml(key) + '</key>\n' + node(value[key], indent + 1));
+      return [pad + '<dict>', ...members, pad + '</dict>'].join('\n');
+    }
+    return pad + '<string>' + escapeXml(value) + '</string>';
+  }
+
+  function toPlist(obj) {
+    return [...HEADER, node(obj, 0), '</plist>'].join('\n') + '\n';
+  }
+
+  window.TLXPlist = Object.freeze({ toPlist });
+})();
