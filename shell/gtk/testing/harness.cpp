@@ -16,8 +16,6 @@ using gtk::GObjectPtr;
 // What the harness records of one window's view.
 struct Harness::Watch {
   std::string label;
-  // Cancels the body reads still under way when the harness ends.
-  GObjectPtr<GCancellable> cancellable{g_cancellable_new()};
   GObjectPtr<WebKitWebView> view;
   bool loaded = false;
   std::optional<std::string> load_error;
@@ -42,19 +40,6 @@ struct Harness::Watch {
   }
 
   static void on_finished(WebKitWebResource* resource, gpointer self) {
-    webkit_web_resource_get_data(resource, static_cast<Watch*>(self)->cancellable.get(), on_data,
-                                 self);
-  }
-
-  static void on_data(GObject* source, GAsyncResult* result, gpointer self) {
-    auto* resource = WEBKIT_WEB_RESOURCE(source);
-    gsize size = 0;
-    GError* error = nullptr;
-    const gtk::GCharPtr data(reinterpret_cast<gchar*>(
-        webkit_web_resource_get_data_finish(resource, result, &size, &error)));
-    const gtk::GErrorPtr owned(error);
-    // Cancelled, the watch is gone already.
-    if (owned && g_error_matches(owned.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
     auto& watch = *static_cast<Watch*>(self);
     Served served;
     served.uri = webkit_web_resource_get_uri(resource);
@@ -70,9 +55,8 @@ struct Harness::Watch {
             &served.header_names);
       }
     }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.get());
-    served.body.assign(bytes, bytes + (data ? size : 0));
     watch.served.push_back(std::move(served));
+    g_signal_handlers_disconnect_by_data(resource, self);
     std::erase_if(watch.loading, [&](const auto& held) { return held.get() == resource; });
   }
 };
@@ -81,7 +65,6 @@ Harness::Harness(App app) : app_(std::move(app)) {}
 
 Harness::~Harness() {
   for (auto& watch : watches_) {
-    g_cancellable_cancel(watch->cancellable.get());
     g_signal_handlers_disconnect_by_data(watch->view.get(), watch.get());
     for (auto& resource : watch->loading)
       g_signal_handlers_disconnect_by_data(resource.get(), watch.get());
@@ -116,6 +99,8 @@ Result<std::unique_ptr<Harness>> Harness::start(AppBuilder builder, const Settin
   if (!loaded) return std::unexpected(Error{"The pages did not load in time"});
   return harness;
 }
+
+AppHandle Harness::handle() const { return app_.impl().core().handle(); }
 
 GtkWindow* Harness::window(std::string_view label) const {
   auto* window = app_.impl().core().find_window(label);

@@ -8,7 +8,6 @@
 #include <webkit2/webkit2.h>
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +28,6 @@ struct Served {
   std::string mime_type;
   unsigned status = 0;
   std::vector<std::string> header_names;
-  std::vector<std::uint8_t> body;
 };
 
 class Harness {
@@ -44,6 +42,8 @@ class Harness {
   ~Harness();
 
   App& app() { return app_; }
+  // A handle to the running application, as commands get it.
+  AppHandle handle() const;
 
   // The window with this label and its web view; null once it is closed.
   GtkWindow* window(std::string_view label) const;
@@ -60,8 +60,8 @@ class Harness {
   bool run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = kTimeout);
   void run_for(std::chrono::milliseconds duration);
 
-  // Every response that the window's view has received, in order, once its
-  // body has arrived.
+  // Every response that the window's view has received, in order, once it
+  // has finished loading.
   const std::vector<Served>& served(std::string_view label) const;
 
   // Every toplevel window of the process: the application's windows, open
