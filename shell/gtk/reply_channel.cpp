@@ -22,7 +22,8 @@ struct ScriptReplyChannel::Target {
 };
 
 ScriptReplyChannel::ScriptReplyChannel(WebKitScriptMessageReply* reply, JSCContext* context)
-    : target_(new Target{ReplyPtr(webkit_script_message_reply_ref(reply)), add_ref(context)}) {}
+    : target_(std::make_unique<Target>(ReplyPtr(webkit_script_message_reply_ref(reply)),
+                                       add_ref(context))) {}
 
 ScriptReplyChannel::~ScriptReplyChannel() {
   // Unanswered, the references still have to be dropped on the main thread.

@@ -122,6 +122,9 @@ TEST(Navigation, LeavingThePageIsRefusedAndWhatWasEnteredSurvives) {
   }
   EXPECT_EQ(harness->run_script("main", "return window.open(" + Json(away + "open").dump() + ");"),
             nullptr);
+  // A file dropped on the view is loaded as a navigation to it.
+  webkit_web_view_load_uri(harness->web_view("main"), "file:///tmp/dropped.tlxc");
+  EXPECT_TRUE(harness->run_until([&] { return log.saw("file:///tmp/dropped.tlxc"); }));
   EXPECT_EQ(harness->run_script("main",
                                 "return [location.href, document.getElementById('answer').value,"
                                 " window.pageState.marker];"),
