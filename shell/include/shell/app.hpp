@@ -36,6 +36,9 @@ class App {
   // returns the process's exit status.
   int run() &&;
 
+  // For the platform layer and its test support.
+  Impl& impl() const { return *impl_; }
+
  private:
   std::unique_ptr<Impl> impl_;
 };

@@ -44,6 +44,9 @@ class AppHandle {
 
   TaskRuntime& runtime() const { return core_->runtime(); }
 
+  // For the platform layer, which knows what lies behind the core.
+  detail::AppCore& core() const { return *core_; }
+
  private:
   std::shared_ptr<detail::AppCore> core_;
 };

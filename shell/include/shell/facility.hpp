@@ -1,11 +1,20 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "shell/error.hpp"
 #include "shell/invocation.hpp"
 
 namespace shell {
+
+// A command that page script may call as "<facility>.<name>" once a grant in
+// the settings allows it: "<facility>:allow-<name>" names it alone,
+// "<facility>:default" names every command with `in_default_set`.
+struct PageCommand {
+  std::string_view name{};
+  bool in_default_set = true;
+};
 
 // A native service that the shell offers to commands and, through commands
 // named "<facility>.<command>", to page script.
@@ -20,10 +29,18 @@ class Facility {
   // name, or null.
   virtual Result<void> initialise(const AppHandle& app, const Json& config) = 0;
 
+  // Called once on the main thread after the event loop has ended and before
+  // the task runtime is joined: whatever a worker still waits for must be
+  // answered here.
+  virtual void shutdown() {}
+
   // Script installed into every document after the bridge's core script.
   virtual std::string_view page_script() const { return {}; }
 
-  // A page call addressed to this facility, after the access check passed.
+  // The commands that page script may call.
+  virtual std::span<const PageCommand> page_commands() const { return {}; }
+
+  // A page call of one of page_commands(), after the access check passed.
   // Called on the main thread; must not block.
   virtual Handled handle(Invocation& invocation) = 0;
 };

@@ -31,22 +31,22 @@ enum class Standard {
 
 // The data of the About item; the platform's About panel shows the set fields.
 struct AboutRecord {
-  std::optional<std::string> name;
-  std::optional<std::string> version;
-  std::optional<std::string> short_version;
-  std::optional<std::string> authors;
-  std::optional<std::string> comments;
-  std::optional<std::string> copyright;
-  std::optional<std::string> license;
-  std::optional<std::string> website;
-  std::optional<std::string> website_label;
-  std::optional<std::string> credits;
-  std::optional<std::string> icon;
+  std::optional<std::string> name{};
+  std::optional<std::string> version{};
+  std::optional<std::string> short_version{};
+  std::optional<std::string> authors{};
+  std::optional<std::string> comments{};
+  std::optional<std::string> copyright{};
+  std::optional<std::string> license{};
+  std::optional<std::string> website{};
+  std::optional<std::string> website_label{};
+  std::optional<std::string> credits{};
+  std::optional<std::string> icon{};
 };
 
 struct Item {
   Standard kind;
-  std::optional<AboutRecord> about;  // set for Standard::about only
+  std::optional<AboutRecord> about{};  // set for Standard::about only
 };
 
 struct Separator {};

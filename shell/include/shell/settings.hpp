@@ -9,18 +9,18 @@
 namespace shell {
 
 struct ProductInfo {
-  std::string_view name;
-  std::string_view version;
-  std::string_view identifier;  // reverse-DNS application identifier
-  std::string_view package_name;
-  std::string_view description;
-  std::span<const std::string_view> authors;
+  std::string_view name{};
+  std::string_view version{};
+  std::string_view identifier{};  // reverse-DNS application identifier
+  std::string_view package_name{};
+  std::string_view description{};
+  std::span<const std::string_view> authors{};
 };
 
 struct WindowSettings {
-  std::string_view label;
-  std::string_view url;  // application path of the window's content
-  std::string_view title;
+  std::string_view label{};
+  std::string_view url{};  // application path of the window's content
+  std::string_view title{};
   int width = 800;  // content area, in logical pixels
   int height = 600;
   bool create_at_start = true;
@@ -38,27 +38,27 @@ struct WindowSettings {
 };
 
 struct SecuritySettings {
-  std::optional<std::string_view> content_security_policy;
+  std::optional<std::string_view> content_security_policy{};
   bool freeze_prototype = false;
   bool serve_local_files = false;
-  std::span<const std::string_view> local_file_paths;
+  std::span<const std::string_view> local_file_paths{};
 };
 
 // Permissions granted to page script in the listed windows. Permission
 // identifiers name a single command ("dialog:allow-save") or a set
 // ("dialog:default").
 struct Grant {
-  std::span<const std::string_view> windows;
+  std::span<const std::string_view> windows{};
   bool local_pages_only = true;
-  std::span<const std::string_view> permissions;
+  std::span<const std::string_view> permissions{};
 };
 
 struct Settings {
-  ProductInfo product;
-  std::span<const WindowSettings> windows;
+  ProductInfo product{};
+  std::span<const WindowSettings> windows{};
   bool bridge = false;
-  SecuritySettings security;
-  std::span<const Grant> grants;
+  SecuritySettings security{};
+  std::span<const Grant> grants{};
 };
 
 }  // namespace shell

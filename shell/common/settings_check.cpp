@@ -1,0 +1,60 @@
+#include "common/settings_check.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace shell::detail {
+namespace {
+
+Error window_error(const WindowSettings& window, std::string_view problem) {
+  return Error{"The window \"" + std::string(window.label) + "\" " + std::string(problem)};
+}
+
+Result<void> check_window(const WindowSettings& window, const AssetSet& assets) {
+  if (window.label.empty()) return std::unexpected(Error{"A window has no label"});
+  if (window.url.find("://") != std::string_view::npos || window.url.starts_with("//")) {
+    return std::unexpected(window_error(window, "may show only the application's own pages"));
+  }
+  std::string key(window.url);
+  if (!key.starts_with('/')) key.insert(key.begin(), '/');
+  if (!assets.get(key))
+    return std::unexpected(window_error(window, "shows " + key + ", which is not packed"));
+  if (window.width <= 0 || window.height <= 0)
+    return std::unexpected(window_error(window, "has no size"));
+  if (!window.shadow)
+    return std::unexpected(window_error(window, "cannot be drawn without a shadow here"));
+  if (window.zoom_hotkeys)
+    return std::unexpected(window_error(window, "cannot have zoom keys here"));
+  return {};
+}
+
+}  // namespace
+
+Result<void> check_settings(const Settings& settings, const AssetSet& assets) {
+  for (auto it = settings.windows.begin(); it != settings.windows.end(); ++it) {
+    if (auto checked = check_window(*it, assets); !checked) return checked;
+    if (std::any_of(settings.windows.begin(), it,
+                    [&](const auto& w) { return w.label == it->label; })) {
+      return std::unexpected(window_error(*it, "is listed twice"));
+    }
+  }
+  if (settings.security.serve_local_files || !settings.security.local_file_paths.empty()) {
+    return std::unexpected(Error{"Serving local files to page script is not supported"});
+  }
+  for (const auto& grant : settings.grants) {
+    if (!grant.local_pages_only) {
+      // The bridge answers the application's own pages only.
+      return std::unexpected(Error{"Grants for remote pages are not supported"});
+    }
+    for (const auto label : grant.windows) {
+      if (std::ranges::find(settings.windows, label, &WindowSettings::label) ==
+          settings.windows.end()) {
+        return std::unexpected(
+            Error{"A grant names the unknown window \"" + std::string(label) + "\""});
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace shell::detail

@@ -1,0 +1,85 @@
+#include "gtk/app_window.hpp"
+
+#include "common/app_url.hpp"
+#include "gtk/context_menu.hpp"
+#include "gtk/navigation_policy.hpp"
+
+namespace shell::gtk {
+namespace {
+
+GObjectPtr<WebKitSettings> view_settings() {
+  GObjectPtr<WebKitSettings> settings(webkit_settings_new());
+  webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
+  // Hardware acceleration keeps WebKit's default: without compositing the
+  // page's backdrop-filter is not drawn (the panel loses its blur), which
+  // costs more than the memory that turning it off would save.
+  return settings;
+}
+
+GObjectPtr<WebKitWebView> make_view(WebKitWebContext* context) {
+  GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  auto settings = view_settings();
+  return sink(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                           "user-content-manager", content.get(), "settings",
+                                           settings.get(), nullptr)));
+}
+
+}  // namespace
+
+AppWindow::AppWindow(GtkCore& core, GtkApplication* application, WebKitWebContext* context,
+                     const WindowSettings& window, const Settings& settings)
+    : settings_(window),
+      view_(make_view(context)),
+      window_(add_ref(GTK_WINDOW(gtk_application_window_new(application)))) {
+  GtkWindow* gtk_window = window_.get();
+  gtk_window_set_title(gtk_window, std::string(window.title).c_str());
+  gtk_window_set_resizable(gtk_window, window.resizable);
+  gtk_window_set_deletable(gtk_window, window.closable);
+  gtk_window_set_decorated(gtk_window, window.decorations);
+  gtk_window_set_focus_on_map(gtk_window, window.focus);
+  if (window.center) gtk_window_set_position(gtk_window, GTK_WIN_POS_CENTER);
+  // The view asks for exactly the content size; the window, which cannot be
+  // resized, grows around it (and around a menu bar, should it get one).
+  gtk_widget_set_size_request(GTK_WIDGET(view_.get()), window.width, window.height);
+  gtk_container_add(GTK_CONTAINER(gtk_window), GTK_WIDGET(view_.get()));
+  if (!window.file_drop) gtk_drag_dest_unset(GTK_WIDGET(view_.get()));
+
+  keep_on_app_pages(view_.get());
+  limit_context_menu(view_.get());
+  if (settings.bridge)
+    bridge_ = std::make_unique<Bridge>(core, std::string(window.label), view_.get(), settings);
+
+  g_signal_connect(gtk_window, "destroy", G_CALLBACK(on_destroy), this);
+  g_signal_connect_after(gtk_window, "realize", G_CALLBACK(on_realize), this);
+}
+
+AppWindow::~AppWindow() {
+  g_signal_handlers_disconnect_by_data(window_.get(), this);
+  bridge_.reset();
+  if (open_) gtk_widget_destroy(GTK_WIDGET(window_.get()));
+}
+
+void AppWindow::open() {
+  webkit_web_view_load_uri(view_.get(), detail::app_url(settings_.url).c_str());
+  if (!settings_.visible) return;
+  gtk_widget_show_all(GTK_WIDGET(window_.get()));
+  if (settings_.focus) gtk_window_present(window_.get());
+}
+
+void AppWindow::on_destroy(GtkWidget*, gpointer self) {
+  static_cast<AppWindow*>(self)->open_ = false;
+}
+
+void AppWindow::on_realize(GtkWidget* widget, gpointer self) {
+  // What the window manager offers in the title bar and window menu.
+  const auto& window = static_cast<AppWindow*>(self)->settings_;
+  int functions = GDK_FUNC_MOVE;
+  if (window.resizable) functions |= GDK_FUNC_RESIZE;
+  if (window.maximizable && window.resizable) functions |= GDK_FUNC_MAXIMIZE;
+  if (window.minimizable) functions |= GDK_FUNC_MINIMIZE;
+  if (window.closable) functions |= GDK_FUNC_CLOSE;
+  gdk_window_set_functions(gtk_widget_get_window(widget), static_cast<GdkWMFunction>(functions));
+}
+
+}  // namespace shell::gtk

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string_view>
+
+#include "gtk/bridge.hpp"
+#include "gtk/gobject_ptr.hpp"
+#include "shell/settings.hpp"
+
+namespace shell::gtk {
+
+class GtkCore;
+
+// One configured window: a GtkApplicationWindow whose content is a web view
+// of exactly the configured size, kept on the application's pages.
+class AppWindow {
+ public:
+  AppWindow(GtkCore& core, GtkApplication* application, WebKitWebContext* context,
+            const WindowSettings& window, const Settings& settings);
+  AppWindow(const AppWindow&) = delete;
+  AppWindow& operator=(const AppWindow&) = delete;
+  ~AppWindow();
+
+  std::string_view label() const { return settings_.label; }
+  GtkWindow* window() const { return window_.get(); }
+  WebKitWebView* view() const { return view_.get(); }
+  // False once the window has been closed.
+  bool is_open() const { return open_; }
+
+  // Loads the configured page and shows the window as configured.
+  void open();
+
+ private:
+  static void on_destroy(GtkWidget*, gpointer self);
+  static void on_realize(GtkWidget*, gpointer self);
+
+  const WindowSettings& settings_;
+  GObjectPtr<WebKitWebView> view_;
+  GObjectPtr<GtkWindow> window_;
+  std::unique_ptr<Bridge> bridge_;
+  bool open_ = true;
+};
+
+}  // namespace shell::gtk

@@ -1,0 +1,79 @@
+#include "gtk/dialog_panels.hpp"
+
+namespace shell::gtk {
+namespace {
+
+Error quit_first() { return Error{"The application quit before the panel was answered"}; }
+
+}  // namespace
+
+SavePanel::SavePanel(GtkWindow* parent, const SaveRequest& request,
+                     std::move_only_function<void(SaveAnswer)> done)
+    : chooser_(gtk_file_chooser_native_new(request.title ? request.title->c_str() : "Save File",
+                                           parent, GTK_FILE_CHOOSER_ACTION_SAVE, "_Save",
+                                           "_Cancel")),
+      done_(std::move(done)) {
+  auto* chooser = GTK_FILE_CHOOSER(chooser_.get());
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  if (request.directory) gtk_file_chooser_set_current_folder(chooser, request.directory->c_str());
+  if (request.file_name) gtk_file_chooser_set_current_name(chooser, request.file_name->c_str());
+  if (request.can_create_directories) {
+    gtk_file_chooser_set_create_folders(chooser, *request.can_create_directories);
+  }
+  for (const auto& filter : request.filters) {
+    GtkFileFilter* gtk_filter = gtk_file_filter_new();  // the chooser sinks it
+    gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
+    for (const auto& pattern : filter.patterns)
+      gtk_file_filter_add_pattern(gtk_filter, pattern.c_str());
+    gtk_file_chooser_add_filter(chooser, gtk_filter);
+  }
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser_.get()), TRUE);
+  g_signal_connect(chooser_.get(), "response", G_CALLBACK(on_response), this);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser_.get()));
+}
+
+SavePanel::~SavePanel() {
+  g_signal_handlers_disconnect_by_data(chooser_.get(), this);
+  gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(chooser_.get()));
+  if (done_) done_(std::unexpected(quit_first()));
+}
+
+void SavePanel::on_response(GtkNativeDialog*, gint response, gpointer self) {
+  auto& panel = *static_cast<SavePanel*>(self);
+  panel.answered_ = true;
+  auto done = std::exchange(panel.done_, nullptr);
+  if (response != GTK_RESPONSE_ACCEPT) {
+    done(std::nullopt);
+    return;
+  }
+  const GCharPtr uri(gtk_file_chooser_get_uri(GTK_FILE_CHOOSER(panel.chooser_.get())));
+  if (!uri) {
+    done(std::unexpected(Error{"The save panel gave no location"}));
+    return;
+  }
+  done(FileLocation(uri.get()));
+}
+
+MessagePanel::MessagePanel(GtkWindow* parent, const std::string& text,
+                           std::move_only_function<void()> done)
+    : dialog_(add_ref(gtk_message_dialog_new(
+          parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+          GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s", text.c_str()))),
+      done_(std::move(done)) {
+  g_signal_connect(dialog_.get(), "response", G_CALLBACK(on_response), this);
+  gtk_widget_show(dialog_.get());
+}
+
+MessagePanel::~MessagePanel() {
+  g_signal_handlers_disconnect_by_data(dialog_.get(), this);
+  gtk_widget_destroy(dialog_.get());
+}
+
+void MessagePanel::on_response(GtkDialog* dialog, gint, gpointer self) {
+  auto& panel = *static_cast<MessagePanel*>(self);
+  panel.answered_ = true;
+  gtk_widget_hide(GTK_WIDGET(dialog));
+  std::exchange(panel.done_, nullptr)();
+}
+
+}  // namespace shell::gtk

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+
+namespace shell::gtk {
+
+// Queues `work` to run on the main thread from its event loop. It never runs
+// on the calling thread, even when the main thread is idle between loop
+// iterations.
+void post_to_main_loop(std::move_only_function<void()> work);
+
+// Runs what the main loop has pending, for a bounded number of rounds.
+void drain_main_loop();
+
+}  // namespace shell::gtk

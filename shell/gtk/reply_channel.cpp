@@ -1,0 +1,49 @@
+#include "gtk/reply_channel.hpp"
+
+#include <string>
+
+#include "gtk/main_loop.hpp"
+
+namespace shell::gtk {
+namespace {
+
+using ReplyPtr =
+    std::unique_ptr<WebKitScriptMessageReply, FreeWith<webkit_script_message_reply_unref>>;
+
+std::string json_text(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+struct ScriptReplyChannel::Target {
+  ReplyPtr reply;
+  GObjectPtr<JSCContext> context;
+};
+
+ScriptReplyChannel::ScriptReplyChannel(WebKitScriptMessageReply* reply, JSCContext* context)
+    : target_(std::make_unique<Target>(ReplyPtr(webkit_script_message_reply_ref(reply)),
+                                       add_ref(context))) {}
+
+ScriptReplyChannel::~ScriptReplyChannel() {
+  // Unanswered, the references still have to be dropped on the main thread.
+  if (target_) post_to_main_loop([target = std::move(target_)] {});
+}
+
+void ScriptReplyChannel::resolve(Json result) {
+  if (!target_) return;
+  post_to_main_loop([target = std::move(target_), text = json_text(result)] {
+    GObjectPtr<JSCValue> value(jsc_value_new_from_json(target->context.get(), text.c_str()));
+    webkit_script_message_reply_return_value(target->reply.get(), value.get());
+  });
+}
+
+void ScriptReplyChannel::reject(Json error) {
+  if (!target_) return;
+  // The core script parses the message back into the error value itself.
+  post_to_main_loop([target = std::move(target_), text = json_text(error)] {
+    webkit_script_message_reply_return_error_message(target->reply.get(), text.c_str());
+  });
+}
+
+}  // namespace shell::gtk

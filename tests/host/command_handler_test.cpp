@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "answers.hpp"
+#include "command_handler.hpp"
+
+namespace {
+
+using test::rejected;
+
+// A runtime that keeps its tasks for the test to run.
+class HeldTasks final : public shell::TaskRuntime {
+ public:
+  void spawn(std::move_only_function<void()> task) override { tasks.push_back(std::move(task)); }
+  void run_all() {
+    auto due = std::move(tasks);
+    tasks.clear();
+    for (auto& task : due) {
+      task();
+      task = nullptr;  // what the task held goes with it, as on a worker
+    }
+  }
+  std::vector<std::move_only_function<void()>> tasks;
+};
+
+class FakeCore final : public shell::detail::AppCore {
+ public:
+  shell::Facility* find_facility(std::string_view) const override { return nullptr; }
+  shell::TaskRuntime& runtime() override { return tasks; }
+  HeldTasks tasks;
+};
+
+class CommandHandlerTest : public testing::Test {
+ protected:
+  shell::Invocation call(std::string command, shell::Json args = shell::Json::object()) {
+    return test::invocation(std::move(command), answers_, shell::AppHandle(core_), std::move(args));
+  }
+  void TearDown() override { core_->tasks.tasks.clear(); }
+
+  std::shared_ptr<test::Answers> answers_ = std::make_shared<test::Answers>();
+  std::shared_ptr<FakeCore> core_ = std::make_shared<FakeCore>();
+};
+
+TEST_F(CommandHandlerTest, TakesSaveConfigByteForByteAndNothingElse) {
+  auto invocation = call("save_config");
+  EXPECT_EQ(host::handle_command(invocation), shell::Handled::yes);
+  EXPECT_EQ(core_->tasks.tasks.size(), 1u);
+
+  using namespace std::string_literals;
+  for (const auto& name :
+       {"Save_config"s, "SAVE_CONFIG"s, "save_config "s, " save_config"s, "save_confi"s,
+        "save_config_"s, "save"s, ""s, "save-config"s, "save_config\0"s, "save_c\xd0\xbenfig"s}) {
+    const auto answered_before = answers_->now().size();
+    auto other = call(name);
+    EXPECT_EQ(host::handle_command(other), shell::Handled::no) << name;
+    // Left as it was: still unanswered, still named the same.
+    EXPECT_EQ(other.command, name);
+    EXPECT_EQ(answers_->now().size(), answered_before) << name;
+  }
+  EXPECT_EQ(core_->tasks.tasks.size(), 1u);
+}
+
+TEST_F(CommandHandlerTest, SaveConfigIsTakenWhateverItsArguments) {
+  for (const auto& args : {shell::Json(), shell::Json(42), shell::Json::object()}) {
+    auto invocation = call("save_config", args);
+    EXPECT_EQ(host::handle_command(invocation), shell::Handled::yes) << args;
+  }
+  EXPECT_EQ(core_->tasks.tasks.size(), 3u);
+}
+
+TEST_F(CommandHandlerTest, TheTaskRejectsUntilSavingIsBuilt) {
+  auto invocation = call("save_config", {{"content", "{}"}, {"defaultName", "global-config.tlxc"}});
+  ASSERT_EQ(host::handle_command(invocation), shell::Handled::yes);
+  EXPECT_TRUE(answers_->now().empty());  // nothing is answered before the task runs
+  core_->tasks.run_all();
+  EXPECT_EQ(answers_->now(), (std::vector{rejected("save_config is not implemented yet")}));
+}
+
+TEST_F(CommandHandlerTest, ATaskAnswersOnceWhateverItsBodyDoes) {
+  auto throws = call("throws");
+  host::start_command_task(throws,
+                           [](shell::Invocation&) { throw std::runtime_error("disk on fire"); });
+  auto silent = call("silent");
+  host::start_command_task(silent, [](shell::Invocation&) {});
+  auto both = call("both");
+  host::start_command_task(both, [](shell::Invocation& invocation) {
+    std::move(invocation.responder).reject("its own answer");
+    throw std::runtime_error("after answering");
+  });
+  core_->tasks.run_all();
+  EXPECT_EQ(answers_->now(), (std::vector{rejected("disk on fire"),
+                                          rejected("Command silent ended without an answer"),
+                                          rejected("its own answer")}));
+}
+
+}  // namespace

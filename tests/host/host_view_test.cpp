@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app_settings.hpp"
+#include "menu_hook.hpp"
+#include "page.hpp"
+#include "page_calls.hpp"
+#include "startup.hpp"
+
+namespace shell_test {
+extern const shell::AssetSet kFixturePage;
+}
+
+namespace {
+
+using shell::Json;
+using test::error;
+using test::invoke;
+using test::ok;
+
+// The host as it ships, on the fixture page unless told otherwise.
+std::unique_ptr<shell::testing::Harness> start_host(
+    shell::MenuHook hook = host::menu_hook,
+    const shell::AssetSet& page = shell_test::kFixturePage) {
+  auto harness = shell::testing::Harness::start(host::make_app_builder(std::move(hook)),
+                                                host::kSettings, page);
+  EXPECT_TRUE(harness) << harness.error().message;
+  return harness ? std::move(*harness) : nullptr;
+}
+
+std::size_t shown_windows() {
+  return std::ranges::count_if(shell::testing::Harness::toplevels(), [](GtkWindow* window) {
+    return gtk_widget_get_mapped(GTK_WIDGET(window));
+  });
+}
+
+TEST(Host, OpensOneFixedWindowWithTheProductTitle) {
+  auto harness = start_host();
+  ASSERT_TRUE(harness);
+  auto* window = harness->window("main");
+  ASSERT_TRUE(window);
+  EXPECT_STREQ(gtk_window_get_title(window), "Tunnelix Connect \u2014 Global Config Wizard");
+  EXPECT_FALSE(gtk_window_get_resizable(window));
+  EXPECT_EQ(shown_windows(), 1u);
+  EXPECT_EQ(harness->run_script("main", "return [innerWidth, innerHeight, location.href];"),
+            Json::array({960, 735, "gcw://app/index.html"}));
+}
+
+TEST(Host, SaveConfigReachesItsTask) {
+  auto harness = start_host();
+  ASSERT_TRUE(harness);
+  EXPECT_EQ(
+      invoke(*harness, "save_config", {{"content", "{}"}, {"defaultName", "global-config.tlxc"}}),
+      error("save_config is not implemented yet"));
+  // Without its arguments it is still the task that answers.
+  EXPECT_EQ(harness->run_script("main",
+                                "try { await __HOST__.core.invoke('save_config'); }"
+                                "catch (e) { return e; }"),
+            "save_config is not implemented yet");
+}
+
+TEST(Host, AnyOtherNameIsNotFound) {
+  auto harness = start_host();
+  ASSERT_TRUE(harness);
+  for (const char* name : {"nope", "Save_config", "SAVE_CONFIG", "save_config ", " save_config",
+                           "save_confi", "save", ""}) {
+    EXPECT_EQ(invoke(*harness, name), error(std::string("Command ") + name + " not found")) << name;
+  }
+}
+
+TEST(Host, ThePageFindsTheBridgeAndItsGrants) {
+  auto harness = start_host();
+  ASSERT_TRUE(harness);
+  EXPECT_EQ(harness->run_script("main", "return window.bridgeAtFirstScript;"),
+            (Json{{"invoke", "function"}, {"dialog", "object"}}));
+  EXPECT_EQ(invoke(*harness, "app.name"), ok("Tunnelix Global Config Wizard"));
+  EXPECT_EQ(invoke(*harness, "app.version"), ok("0.1.0"));
+  // dialog.message is granted: it opens a panel, which the test answers.
+  ASSERT_TRUE(harness->run_script(
+      "main",
+      "window.answered = __HOST__.dialog.message('hello').then((value) => ({ ok: value }));"));
+  auto* panel = harness->wait_for_toplevel([](GtkWindow* w) { return GTK_IS_MESSAGE_DIALOG(w); });
+  ASSERT_TRUE(panel);
+  harness->run_for(std::chrono::milliseconds(300));
+  gtk_dialog_response(GTK_DIALOG(panel), GTK_RESPONSE_OK);
+  EXPECT_EQ(harness->run_script("main", "return await window.answered;"), ok(nullptr));
+}
+
+TEST(Host, TheMenuHookIsCalledOnceBeforeTheWindow) {
+  int calls = 0;
+  std::size_t windows_at_call = 99;
+  auto harness = start_host([&](const shell::AppHandle& app) {
+    ++calls;
+    windows_at_call = shown_windows();
+    return host::menu_hook(app);
+  });
+  ASSERT_TRUE(harness);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(windows_at_call, 0u);
+  EXPECT_EQ(shown_windows(), 1u);
+}
+
+TEST(Host, ShowsThePackedUiPage) {
+  auto harness = start_host(host::menu_hook, host::kPage);
+  ASSERT_TRUE(harness);
+  EXPECT_EQ(harness->run_script("main",
+                                "return [location.href, typeof __HOST__.core.invoke,"
+                                " typeof __HOST__.dialog];"),
+            Json::array({"gcw://app/index.html", "function", "object"}));
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "common/settings_check.hpp"
+
+namespace shell_test {
+extern const shell::AssetSet kFixturePage;
+}
+
+namespace {
+
+using shell::Grant;
+using shell::Settings;
+using shell::WindowSettings;
+
+constexpr std::string_view kMain[] = {"main"};
+constexpr std::string_view kElsewhere[] = {"elsewhere"};
+
+shell::Result<void> check(std::span<const WindowSettings> windows,
+                          std::span<const Grant> grants = {},
+                          shell::SecuritySettings security = {}) {
+  return shell::detail::check_settings(
+      Settings{.windows = windows, .security = security, .grants = grants},
+      shell_test::kFixturePage);
+}
+
+std::string problem(const shell::Result<void>& checked) {
+  return checked ? "accepted" : checked.error().message;
+}
+
+TEST(SettingsCheck, AcceptsWhatTheShellCanHonour) {
+  const WindowSettings windows[] = {{.label = "main", .url = "index.html"},
+                                    {.label = "second", .url = "/deep/er/nested.txt"}};
+  const Grant grants[] = {{.windows = kMain}};
+  EXPECT_EQ(problem(check(windows, grants)), "accepted");
+}
+
+TEST(SettingsCheck, RefusesWhatItCannot) {
+  struct Case {
+    WindowSettings window;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{.label = "", .url = "index.html"}, "A window has no label"},
+      {{.label = "main", .url = "https://example.com/"},
+       "The window \"main\" may show only the application's own pages"},
+      {{.label = "main", .url = "//example.com/index.html"},
+       "The window \"main\" may show only the application's own pages"},
+      {{.label = "main", .url = "missing.html"},
+       "The window \"main\" shows /missing.html, which is not packed"},
+      {{.label = "main", .url = "index.html", .width = 0}, "The window \"main\" has no size"},
+      {{.label = "main", .url = "index.html", .shadow = false},
+       "The window \"main\" cannot be drawn without a shadow here"},
+      {{.label = "main", .url = "index.html", .zoom_hotkeys = true},
+       "The window \"main\" cannot have zoom keys here"},
+  };
+  for (const auto& [window, expected] : cases) {
+    EXPECT_EQ(problem(check(std::span(&window, 1))), expected);
+  }
+
+  const WindowSettings main[] = {{.label = "main", .url = "index.html"}};
+  const WindowSettings twice[] = {main[0], main[0]};
+  EXPECT_EQ(problem(check(twice)), "The window \"main\" is listed twice");
+  const Grant unknown_window[] = {{.windows = kElsewhere}};
+  EXPECT_EQ(problem(check(main, unknown_window)), "A grant names the unknown window \"elsewhere\"");
+  const Grant remote[] = {{.windows = kMain, .local_pages_only = false}};
+  EXPECT_EQ(problem(check(main, remote)), "Grants for remote pages are not supported");
+  EXPECT_EQ(problem(check(main, {}, {.serve_local_files = true})),
+            "Serving local files to page script is not supported");
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "page_calls.hpp"
+#include "shell/dialog.hpp"
+#include "view_settings.hpp"
+
+namespace shell_test {
+extern const shell::AssetSet kFixturePage;
+}
+
+namespace {
+
+using shell::Json;
+
+TEST(Window, ShowsThePageInAFixedArea) {
+  auto harness = shell::testing::Harness::start(shell::AppBuilder(), view_test::kNoGrants,
+                                                shell_test::kFixturePage);
+  ASSERT_TRUE(harness) << harness.error().message;
+  auto& h = **harness;
+  auto* window = h.window("main");
+  ASSERT_TRUE(window);
+  EXPECT_STREQ(gtk_window_get_title(window), "Fixture window");
+  EXPECT_FALSE(gtk_window_get_resizable(window));
+  EXPECT_TRUE(gtk_widget_get_mapped(GTK_WIDGET(window)));
+  EXPECT_EQ(h.run_script("main", "return [window.innerWidth, window.innerHeight, location.href];"),
+            Json::array({960, 735, "gcw://app/index.html"}));
+  GtkAllocation view{};
+  gtk_widget_get_allocation(GTK_WIDGET(h.web_view("main")), &view);
+  EXPECT_EQ(view.width, 960);
+  EXPECT_EQ(view.height, 735);
+}
+
+std::size_t shown_windows() {
+  return std::ranges::count_if(shell::testing::Harness::toplevels(), [](GtkWindow* window) {
+    return gtk_widget_get_mapped(GTK_WIDGET(window));
+  });
+}
+
+TEST(Window, TheMenuHookRunsOnceOnTheMainThreadBeforeAnyWindow) {
+  struct Call {
+    std::thread::id thread;
+    std::size_t windows;
+  };
+  std::vector<Call> calls;
+  shell::AppBuilder builder;
+  builder.menu_hook([&](const shell::AppHandle&) {
+    calls.push_back({std::this_thread::get_id(), shown_windows()});
+    return shell::menu::make_menu({});
+  });
+  auto harness = shell::testing::Harness::start(std::move(builder), view_test::kNoGrants,
+                                                shell_test::kFixturePage);
+  ASSERT_TRUE(harness) << harness.error().message;
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].thread, std::this_thread::get_id());
+  EXPECT_EQ(calls[0].windows, 0u);
+  EXPECT_TRUE((*harness)->window("main"));
+}
+
+TEST(Window, AFailingMenuHookFailsTheBuildAndOpensNothing) {
+  shell::AppBuilder builder;
+  builder.register_facility(shell::make_dialog_facility()).menu_hook([](const shell::AppHandle&) {
+    return shell::Result<shell::menu::Menu>(std::unexpected(shell::Error{"no Edit menu today"}));
+  });
+  auto harness = shell::testing::Harness::start(std::move(builder), view_test::kSettings,
+                                                shell_test::kFixturePage);
+  ASSERT_FALSE(harness);
+  EXPECT_EQ(harness.error().message, "the application menu could not be made: no Edit menu today");
+  EXPECT_EQ(shown_windows(), 0u);
+}
+
+}  // namespace
