@@ -337,23 +337,23 @@ TEST_F(MenuBarTest, EditKeysActOnTheFocusedTextField) {
 
   press("ctrl+a");
   press("ctrl+c");
-  EXPECT_TRUE(wait_until([] { return clipboard_text() == "hello"; })) << clipboard_text();
+  ASSERT_TRUE(wait_until([] { return clipboard_text() == "hello"; })) << clipboard_text();
 
   evaluate(view_, "document.getElementById('field').setSelectionRange(5, 5)");
   press("ctrl+v");
-  EXPECT_TRUE(wait_until([&] { return evaluate(view_, field_value) == "hellohello"; }))
+  ASSERT_TRUE(wait_until([&] { return evaluate(view_, field_value) == "hellohello"; }))
       << evaluate(view_, field_value);
 
   press("ctrl+a");
   press("ctrl+x");
-  EXPECT_TRUE(wait_until([&] { return evaluate(view_, field_value).empty(); }));
-  EXPECT_TRUE(wait_until([] { return clipboard_text() == "hellohello"; })) << clipboard_text();
+  ASSERT_TRUE(wait_until([&] { return evaluate(view_, field_value).empty(); }));
+  ASSERT_TRUE(wait_until([] { return clipboard_text() == "hellohello"; })) << clipboard_text();
 
   press("ctrl+z");
-  EXPECT_TRUE(wait_until([&] { return evaluate(view_, field_value) == "hellohello"; }))
+  ASSERT_TRUE(wait_until([&] { return evaluate(view_, field_value) == "hellohello"; }))
       << evaluate(view_, field_value);
   press("shift+ctrl+z");
-  EXPECT_TRUE(wait_until([&] { return evaluate(view_, field_value).empty(); }))
+  ASSERT_TRUE(wait_until([&] { return evaluate(view_, field_value).empty(); }))
       << evaluate(view_, field_value);
 }
 

@@ -43,7 +43,7 @@ if $with_wm; then
   done
 fi
 
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/no-bus"
 export GSETTINGS_BACKEND=memory GDK_BACKEND=x11 NO_AT_BRIDGE=1 XDG_RUNTIME_DIR="$dir"
 "$@"
