@@ -1,9 +1,73 @@
 #include "menu_hook.hpp"
 
+#include <string>
+#include <utility>
+
 namespace host {
+namespace {
+
+using shell::menu::Standard;
+using shell::menu::SubmenuBuilder;
+
+// Kept here on purpose rather than read from the application settings: the
+// About panel shows exactly these values.
+constexpr const char* kName = "Tunnelix Global Config Wizard";
+constexpr const char* kVersion = "0.1.0";
+constexpr const char* kCopyright = "Copyright © 2026 Tunnelix Inc.";
+constexpr const char* kFeedbackAddress = "wizard-feedback@tunnelix.net";
+
+shell::menu::AboutRecord about_record() {
+  shell::menu::AboutRecord record;
+  record.name = kName;
+  record.version = kVersion;
+  record.short_version = kVersion;
+  record.copyright = kCopyright;
+  record.credits = std::string("Feedback: ") + kFeedbackAddress;
+  return record;
+}
+
+shell::Result<shell::menu::Submenu> application_submenu() {
+  SubmenuBuilder builder(kName);
+  builder.add_about(about_record())
+      .separator()
+      .add(Standard::services)
+      .separator()
+      .add(Standard::hide)
+      .add(Standard::hide_others)
+      .add(Standard::show_all)
+      .separator()
+      .add(Standard::quit);
+  return std::move(builder).finish();
+}
+
+shell::Result<shell::menu::Submenu> edit_submenu() {
+  SubmenuBuilder builder("Edit");
+  builder.add(Standard::undo)
+      .add(Standard::redo)
+      .separator()
+      .add(Standard::cut)
+      .add(Standard::copy)
+      .add(Standard::paste)
+      .add(Standard::select_all);
+  return std::move(builder).finish();
+}
+
+shell::Result<shell::menu::Submenu> window_submenu() {
+  SubmenuBuilder builder("Window");
+  builder.add(Standard::minimize).add(Standard::close_window);
+  return std::move(builder).finish();
+}
+
+}  // namespace
 
 shell::Result<shell::menu::Menu> menu_hook(const shell::AppHandle&) {
-  return shell::menu::make_menu({});
+  auto application = application_submenu();
+  if (!application) return std::unexpected(std::move(application).error());
+  auto edit = edit_submenu();
+  if (!edit) return std::unexpected(std::move(edit).error());
+  auto window = window_submenu();
+  if (!window) return std::unexpected(std::move(window).error());
+  return shell::menu::make_menu({*std::move(application), *std::move(edit), *std::move(window)});
 }
 
 }  // namespace host

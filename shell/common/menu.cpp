@@ -1,12 +1,21 @@
 #include "shell/menu.hpp"
 
+#include <string>
+#include <utility>
+
 namespace shell::menu {
 
 SubmenuBuilder::SubmenuBuilder(std::string title) : submenu_{std::move(title), {}} {}
 
 SubmenuBuilder& SubmenuBuilder::add(Standard kind) {
   if (kind == Standard::about) {
-    if (!first_error_) first_error_ = Error{"The About item needs its About record"};
+    // Only add_about() can make an About item: the panel has nothing to show
+    // without its record.
+    if (!first_error_) {
+      first_error_ = Error{"menu \"" + submenu_.title + "\", entry " +
+                           std::to_string(submenu_.entries.size() + 1) +
+                           ": an About item needs an About record"};
+    }
     return *this;
   }
   submenu_.entries.emplace_back(Item{kind, std::nullopt});
@@ -24,8 +33,8 @@ SubmenuBuilder& SubmenuBuilder::separator() {
 }
 
 Result<Submenu> SubmenuBuilder::finish() && {
-  if (first_error_) return std::unexpected(*first_error_);
-  if (submenu_.title.empty()) return std::unexpected(Error{"A submenu needs a title"});
+  if (submenu_.title.empty()) return std::unexpected(Error{"a submenu needs a title"});
+  if (first_error_) return std::unexpected(*std::move(first_error_));
   return std::move(submenu_);
 }
 

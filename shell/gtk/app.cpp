@@ -5,7 +5,7 @@
 #include "gtk/app_impl.hpp"
 #include "gtk/app_window.hpp"
 #include "gtk/main_loop.hpp"
-#include "gtk/menu_install.hpp"
+#include "gtk/menu_bar.hpp"
 #include "gtk/web_context.hpp"
 
 namespace shell {
@@ -51,13 +51,14 @@ Result<std::unique_ptr<App::Impl>> App::Impl::build(
   impl->application_.reset(gtk_application_new(identifier.c_str(), G_APPLICATION_NON_UNIQUE));
   impl->core_ = std::make_shared<gtk::GtkCore>(std::move(facilities), std::move(handler));
   const AppHandle handle = impl->core_->handle();
+  menu::Menu menu;
   if (menu_hook) {
-    auto menu = menu_hook(handle);
-    if (!menu) {
+    auto made = menu_hook(handle);
+    if (!made) {
       return std::unexpected(
-          Error{"the application menu could not be made: " + menu.error().message});
+          Error{"the application menu could not be made: " + made.error().message});
     }
-    impl->menu_ = std::move(*menu);
+    menu = std::move(*made);
   }
   if (auto initialised = impl->core_->initialise(settings, handle); !initialised) {
     return std::unexpected(initialised.error());
@@ -67,6 +68,10 @@ Result<std::unique_ptr<App::Impl>> App::Impl::build(
     const gtk::GErrorPtr owned(error);
     return std::unexpected(
         Error{std::string("the application cannot register: ") + owned->message});
+  }
+  if (auto installed = gtk::install_application_menu(impl->application_.get(), menu); !installed) {
+    return std::unexpected(
+        Error{"the application menu could not be installed: " + installed.error().message});
   }
   g_signal_connect(impl->application_.get(), "activate", G_CALLBACK(on_activate), impl.get());
   return impl;
@@ -95,7 +100,7 @@ void App::Impl::open_windows() {
     if (!window.create_at_start) continue;
     auto opened = std::make_unique<gtk::AppWindow>(*core_, application_.get(), web_context_.get(),
                                                    window, settings_);
-    gtk::install_menu(application_.get(), GTK_APPLICATION_WINDOW(opened->window()), menu_);
+    gtk::add_window_menu_actions(GTK_APPLICATION_WINDOW(opened->window()), opened->view());
     opened->open();
     core_->add_window(std::move(opened));
   }

@@ -41,7 +41,6 @@ class App::Impl {
   const AssetSet& assets_;
   gtk::GObjectPtr<GtkApplication> application_;
   std::shared_ptr<gtk::GtkCore> core_;
-  menu::Menu menu_;
   gtk::GObjectPtr<WebKitWebContext> web_context_;
   bool finished_ = false;
 };

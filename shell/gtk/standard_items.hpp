@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/menu.hpp"
+
+namespace shell::gtk {
+
+enum class ActionScope { application, window };
+
+// How a standard item looks and acts in a GTK menu bar.
+struct StandardItem {
+  std::string_view title;
+  bool title_names_app;  // the application's name follows the title
+  ActionScope scope;
+  std::string_view action;       // name within its scope
+  std::string_view accelerator;  // GTK accelerator syntax; empty for none
+};
+
+// Kinds that have no GTK counterpart (Services, Hide Others, Show All) have no
+// item.
+std::optional<StandardItem> standard_item(menu::Standard kind);
+
+// The title as shown now, with the application's name as GLib reports it.
+std::string item_title(const StandardItem& item);
+
+// The scoped name menus and accelerators refer to: "app.quit", "win.copy".
+std::string detailed_action(const StandardItem& item);
+
+}  // namespace shell::gtk
