@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "shell/settings.hpp"
+#include "window_icon.hpp"  // generated from icons/32x32.png
 
 // The application's fixed configuration, compiled in. Everything not stated
 // here keeps the shell's default.
@@ -49,6 +50,7 @@ inline constexpr shell::Settings kSettings{
     .bridge = true,
     .security = {},  // no content security policy, nothing served from disk
     .grants = kGrants,
+    .default_window_icon = kWindowIcon,
 };
 
 }  // namespace host

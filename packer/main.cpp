@@ -2,11 +2,10 @@
 //
 // Compresses every file under DIRECTORY with Brotli and writes a C++ source
 // to OUTPUT that defines the constant asset table SYMBOL.
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 
+#include "output.hpp"
 #include "pack.hpp"
 
 int main(int argc, char** argv) {
@@ -19,18 +18,9 @@ int main(int argc, char** argv) {
     std::cerr << "gcw-pack: " << files.error() << '\n';
     return EXIT_FAILURE;
   }
-  const std::string temporary = std::string(argv[2]) + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << packer::generate_source(*files, argv[3]);
-    if (!out.flush()) {
-      std::cerr << "gcw-pack: cannot write " << temporary << '\n';
-      return EXIT_FAILURE;
-    }
-  }
-  // Renamed into place so that an interrupted run never leaves half a table.
-  if (std::rename(temporary.c_str(), argv[2]) != 0) {
-    std::cerr << "gcw-pack: cannot write " << argv[2] << '\n';
+  if (auto written = packer::write_output(argv[2], packer::generate_source(*files, argv[3]));
+      !written) {
+    std::cerr << "gcw-pack: " << written.error() << '\n';
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;

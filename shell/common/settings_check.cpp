@@ -28,6 +28,16 @@ Result<void> check_window(const WindowSettings& window, const AssetSet& assets) 
   return {};
 }
 
+Result<void> check_icon(const WindowIcon& icon) {
+  if (icon.rgba.empty() && icon.width == 0 && icon.height == 0) return {};
+  if (icon.width <= 0 || icon.height <= 0 ||
+      icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4) {
+    return std::unexpected(Error{"The default window icon's pixels do not fill " +
+                                 std::to_string(icon.width) + " x " + std::to_string(icon.height)});
+  }
+  return {};
+}
+
 }  // namespace
 
 Result<void> check_settings(const Settings& settings, const AssetSet& assets) {
@@ -54,7 +64,7 @@ Result<void> check_settings(const Settings& settings, const AssetSet& assets) {
       }
     }
   }
-  return {};
+  return check_icon(settings.default_window_icon);
 }
 
 }  // namespace shell::detail

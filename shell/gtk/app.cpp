@@ -7,6 +7,7 @@
 #include "gtk/main_loop.hpp"
 #include "gtk/menu_bar.hpp"
 #include "gtk/web_context.hpp"
+#include "gtk/window_icon.hpp"
 
 namespace shell {
 namespace {
@@ -96,6 +97,7 @@ void App::Impl::on_activate(GApplication*, gpointer self) {
 
 void App::Impl::open_windows() {
   web_context_ = gtk::make_web_context(assets_, settings_.security);
+  gtk::set_default_window_icon(settings_.default_window_icon);
   for (const auto& window : settings_.windows) {
     if (!window.create_at_start) continue;
     auto opened = std::make_unique<gtk::AppWindow>(*core_, application_.get(), web_context_.get(),

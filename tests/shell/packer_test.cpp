@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "icon.hpp"
 #include "pack.hpp"
 
 namespace {
@@ -55,6 +56,31 @@ TEST(PackerSource, EscapesKeysAndDefinesTheSymbol) {
   EXPECT_NE(source.find(R"("/a \"b\"\\\303\274.txt", kData0, 9)"), std::string::npos) << source;
   EXPECT_NE(source.find("namespace one::two {"), std::string::npos);
   EXPECT_NE(source.find("constinit const shell::AssetSet kSet{kEntries};"), std::string::npos);
+}
+
+TEST_F(PackerTest, RefusesAnIconThatIsNotAWholePng) {
+  write("text.png", "<p>");
+  // A PNG signature and the start of its header, then nothing.
+  write("cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16));
+  for (const char* name : {"text.png", "cut.png", "missing.png"}) {
+    const auto image = packer::decode_png(root_ / name);
+    ASSERT_FALSE(image) << name;
+    EXPECT_NE(image.error().find(std::string(name) + " is not a readable PNG image: "),
+              std::string::npos)
+        << image.error();
+  }
+}
+
+TEST(PackerIcon, DefinesTheIconOverItsPixels) {
+  const packer::Image image{2, 1, {1, 2, 3, 4, 5, 6, 7, 255}};
+  const auto header = packer::generate_icon_header(image, "one::kIcon");
+  EXPECT_NE(header.find("namespace one {"), std::string::npos) << header;
+  EXPECT_NE(
+      header.find("kIconPixels[] = {\n    0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0xff,\n};"),
+      std::string::npos)
+      << header;
+  EXPECT_NE(header.find("inline constexpr shell::WindowIcon kIcon{kIconPixels, 2, 1};"),
+            std::string::npos);
 }
 
 }  // namespace

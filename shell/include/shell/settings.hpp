@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -53,12 +54,21 @@ struct Grant {
   std::span<const std::string_view> permissions{};
 };
 
+// An image of width x height pixels, four bytes each (red, green, blue,
+// alpha not premultiplied), rows top to bottom. Empty: no icon.
+struct WindowIcon {
+  std::span<const std::uint8_t> rgba{};
+  int width = 0;
+  int height = 0;
+};
+
 struct Settings {
   ProductInfo product{};
   std::span<const WindowSettings> windows{};
   bool bridge = false;
   SecuritySettings security{};
   std::span<const Grant> grants{};
+  WindowIcon default_window_icon{};  // of every window the application opens
 };
 
 }  // namespace shell
