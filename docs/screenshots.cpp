@@ -3,10 +3,11 @@
 // welcome.png, settings.png and review.png in the directory given.
 #include <gdk/gdkx.h>
 
-#include <cstdio>
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app_settings.hpp"
 #include "gtk/gobject_ptr.hpp"
