@@ -7,9 +7,6 @@
 namespace shell::detail {
 namespace {
 
-// Enough for several panels waiting at once; more calls queue until one ends.
-constexpr std::size_t kMaxWorkers = 8;
-
 bool valid_facility_name(std::string_view name) {
   return !name.empty() && name.find_first_of(".:") == std::string_view::npos;
 }
@@ -32,11 +29,6 @@ Facility* CommonCore::find_facility(std::string_view name) const {
     }
   }
   return nullptr;
-}
-
-TaskRuntime& CommonCore::runtime() {
-  std::call_once(runtime_made_, [this] { runtime_ = std::make_unique<ThreadPool>(kMaxWorkers); });
-  return *runtime_;
 }
 
 Result<void> CommonCore::initialise(const Settings& settings, const AppHandle& self) {
@@ -103,11 +95,10 @@ std::vector<std::string_view> CommonCore::page_scripts() const {
   return scripts;
 }
 
-void CommonCore::shutdown() {
+void CommonCore::shutdown_facilities() {
   for (const auto* list : {&builtins_, &facilities_}) {
     for (const auto& facility : *list) facility->shutdown();
   }
-  if (runtime_) runtime_->join();
 }
 
 }  // namespace shell::detail

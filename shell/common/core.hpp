@@ -1,25 +1,23 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "common/permissions.hpp"
-#include "common/thread_pool.hpp"
 #include "shell/app.hpp"
 
 namespace shell::detail {
 
 // What every platform layer's application core shares: the facilities, the
-// command handler and its routing, the grants and the task runtime.
+// command handler and its routing, and the grants. The task runtime is the
+// platform layer's.
 class CommonCore : public AppCore {
  public:
   CommonCore(std::vector<std::unique_ptr<Facility>> facilities, CommandHandler handler);
 
   Facility* find_facility(std::string_view name) const override;
-  TaskRuntime& runtime() override;
 
   // Adds the shell's own facilities, resolves the grants and initialises every
   // facility, the shell's own first. Called on the main thread.
@@ -33,10 +31,9 @@ class CommonCore : public AppCore {
   // Scripts of the facilities, in the order in which they go into documents.
   std::vector<std::string_view> page_scripts() const;
 
-  // Ends the facilities' work and then the task runtime's. Called on the main
-  // thread once the event loop has ended, before the last handle goes: a task
-  // may hold a handle, and the runtime cannot be joined from its own worker.
-  void shutdown();
+  // Ends the facilities' work, so that no task waits for them any more.
+  // Called on the main thread once the event loop has ended.
+  void shutdown_facilities();
 
   bool on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
 
@@ -45,8 +42,6 @@ class CommonCore : public AppCore {
   std::vector<std::unique_ptr<Facility>> facilities_;
   CommandHandler handler_;
   Permissions permissions_;
-  std::once_flag runtime_made_;
-  std::unique_ptr<ThreadPool> runtime_;
   const std::thread::id main_thread_ = std::this_thread::get_id();
 };
 

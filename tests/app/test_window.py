@@ -1,9 +1,10 @@
 """The shipped executable on a private X server: its one window, the page in
-it, and how start-up fails."""
+it, the keys of its menu bar, and how start-up fails."""
 
 import os
 import pathlib
 import re
+import select
 import subprocess
 import sys
 import time
@@ -88,34 +89,56 @@ def managed_display():
         yield env
 
 
-def test_one_window_with_the_title_a_fixed_page_area_centred(bare_display):
+def test_one_window_with_the_title_centred_and_of_a_fixed_size(bare_display):
     env = bare_display
     with Running(env) as app:
         window = app.wait_for_window()
         assert prop(env, window, "_NET_WM_NAME") == f'_NET_WM_NAME(UTF8_STRING) = "{TITLE}"\n'
         left, top, width, height = geometry(env, window)
-        assert (width, height) == (WIDTH, HEIGHT)
+        # The menu bar sits above the page and makes the window taller.
+        assert width == WIDTH and height > HEIGHT
         screen_width, screen_height = xvfb.SCREEN
         assert abs(left + width / 2 - screen_width / 2) <= 1
         assert abs(top + height / 2 - screen_height / 2) <= 1
         hints = prop(env, window, "WM_NORMAL_HINTS")
-        assert f"minimum size: {WIDTH} by {HEIGHT}" in hints
-        assert f"maximum size: {WIDTH} by {HEIGHT}" in hints
+        assert f"minimum size: {width} by {height}" in hints
+        assert f"maximum size: {width} by {height}" in hints
 
 
-def test_the_window_shows_the_page(bare_display, tmp_path):
+def drawn_page(env, window, path, timeout=30):
+    """A screenshot of the window once the page area (its bottom HEIGHT
+    rows) shows more than one colour: the page has been drawn."""
+    deadline = time.monotonic() + timeout
+    while True:
+        subprocess.run(["import", "-window", window, str(path)], env=env, check=True)
+        image = Image.open(path).convert("RGB")
+        page = image.crop((0, max(image.height - HEIGHT, 0), image.width, image.height))
+        if page.getcolors(maxcolors=1) is None or time.monotonic() > deadline:
+            return image
+        time.sleep(0.2)
+
+
+def test_the_page_fills_the_area_below_the_menu_bar(bare_display, tmp_path):
     env = bare_display
     with Running(env) as app:
-        window = app.wait_for_window()
-        shot = tmp_path / "window.png"
-        subprocess.run(["import", "-window", window, str(shot)], env=env, check=True)
-    image = Image.open(shot).convert("RGB")
-    assert image.size == (WIDTH, HEIGHT)
-    colours = image.getcolors(maxcolors=WIDTH * HEIGHT)
-    # A drawn page, not an empty or black view.
+        image = drawn_page(env, app.wait_for_window(), tmp_path / "window.png")
+    width, height = image.size
+    assert width == WIDTH
+    page_top = height - HEIGHT
+    assert page_top > 0, "no menu bar above the page"
+    # The wizard's panel draws a one-pixel frame, in a colour of the page's
+    # own, round the whole viewport. It runs exactly round the bottom
+    # WIDTH x HEIGHT pixels; the menu bar is above it.
+    frame = image.getpixel((0, height - 1))
+    edge = ([(x, y) for x in range(width) for y in (page_top, height - 1)] +
+            [(x, y) for x in (0, width - 1) for y in range(page_top, height)])
+    assert {image.getpixel(point) for point in edge} == {frame}
+    bar = {image.getpixel((x, y)) for x in range(width) for y in range(page_top)}
+    assert frame not in bar
+    # A drawn page, not a black view.
+    colours = image.crop((0, page_top, width, height)).getcolors(maxcolors=WIDTH * HEIGHT)
     assert len(colours) > 1
-    dominant = max(colours)[1]
-    assert dominant != (0, 0, 0)
+    assert max(colours)[1] != (0, 0, 0)
 
 
 def test_the_window_manager_may_minimize_and_close_but_not_resize(managed_display):
@@ -155,9 +178,50 @@ def test_without_a_display_start_up_fails_with_a_message(display):
     assert "display" in result.stderr
 
 
+@pytest.mark.parametrize("keys", ["ctrl+w", "ctrl+q"])
+def test_close_window_and_quit_keys_end_the_application_cleanly(managed_display, keys):
+    env = managed_display
+    with Running(env) as app:
+        window = app.wait_for_window()
+        x(env, "xdotool", "windowactivate", "--sync", window)
+        x(env, "xdotool", "key", "--clearmodifiers", keys)
+        assert app.process.wait(timeout=30) == 0
+
+
+def run_watching_the_screen(env, args):
+    """Runs `args` to its end; returns its result and how many windows the X
+    server mapped meanwhile, as xev reports them on the root window."""
+    watch = subprocess.Popen(["xev", "-root", "-event", "substructure", "-event", "property"],
+                             env=env, stdout=subprocess.PIPE)
+    seen = ""
+
+    # Sets a root property until xev reports it: from then on xev listens,
+    # and everything that happened before it has been reported.
+    def mark(name):
+        nonlocal seen
+        deadline = time.monotonic() + 10
+        while f"({name})" not in seen:
+            assert time.monotonic() < deadline, f"xev did not report {name}"
+            x(env, "xprop", "-root", "-f", name, "8s", "-set", name, "1")
+            while select.select([watch.stdout], [], [], 0.2)[0]:
+                chunk = os.read(watch.stdout.fileno(), 65536)
+                assert chunk, "xev ended"
+                seen += chunk.decode(errors="replace")
+        return seen.index(f"({name})")
+
+    try:
+        start = mark("GCW_TEST_START")
+        result = subprocess.run(args, env=env, capture_output=True, text=True, timeout=60)
+        end = mark("GCW_TEST_END")
+    finally:
+        watch.kill()
+        watch.wait()
+    return result, seen[start:end].count("MapNotify")
+
+
 def test_a_failing_menu_hook_ends_start_up_before_any_window(bare_display):
-    result = subprocess.run([str(FAILING_MENU)], env=bare_display, capture_output=True, text=True,
-                            timeout=60)
+    result, mapped = run_watching_the_screen(bare_display, [str(FAILING_MENU)])
     assert result.returncode == 1
     assert result.stderr == ("Running the application failed: the application menu could not "
                              "be made: the test's menu hook failed\n")
+    assert mapped == 0

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "answers.hpp"
-#include "common/core.hpp"
+#include "gtk/app_window.hpp"
+#include "gtk/gtk_core.hpp"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr shell::WindowSettings kWindows[] = {{.label = "main", .url = "index.ht
                                               {.label = "other", .url = "index.html"}};
 
 struct Setup {
-  std::shared_ptr<shell::detail::CommonCore> core;
+  std::shared_ptr<shell::gtk::GtkCore> core;
   std::vector<std::string> handled;  // names that reached the command handler
 };
 
@@ -38,7 +39,7 @@ shell::Result<std::unique_ptr<Setup>> make_core(std::span<const std::string_view
   std::vector<std::unique_ptr<shell::Facility>> facilities;
   facilities.push_back(std::make_unique<ProbeFacility>());
   auto* names = &setup->handled;
-  setup->core = std::make_shared<shell::detail::CommonCore>(
+  setup->core = std::make_shared<shell::gtk::GtkCore>(
       std::move(facilities), [names](shell::Invocation& invocation) {
         names->push_back(invocation.command);
         if (invocation.command != "host_command") return shell::Handled::no;
@@ -119,7 +120,7 @@ TEST(Dispatch, TwoFacilitiesMayNotShareAName) {
   std::vector<std::unique_ptr<shell::Facility>> facilities;
   facilities.push_back(std::make_unique<ProbeFacility>());
   facilities.push_back(std::make_unique<ProbeFacility>());
-  auto core = std::make_shared<shell::detail::CommonCore>(std::move(facilities), nullptr);
+  auto core = std::make_shared<shell::gtk::GtkCore>(std::move(facilities), nullptr);
   const auto done = core->initialise({.windows = kWindows}, shell::AppHandle(core));
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error().message, "Two facilities are named \"probe\"");

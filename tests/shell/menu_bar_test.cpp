@@ -1,6 +1,6 @@
 // The GTK menu bar facility in a real application window with a web view, on
-// a headless X display with a window manager (see with_xvfb.sh). Keys are
-// sent through the X server with xdotool, as a person would type them.
+// a headless X display with a window manager (see tests/support/with-xvfb).
+// Keys are sent through the X server with xdotool, as a person would type them.
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,19 @@
 #include "gtk/gobject_ptr.hpp"
 #include "gtk/menu_bar.hpp"
 #include "menu_hook.hpp"
+#include "shown_widgets.hpp"
+#include "x_input.hpp"
 
 namespace {
 
 using shell::gtk::GObjectPtr;
+using test::children;
+using test::clipboard_text;
+using test::find_widget;
+using test::press;
+using test::shown_menu_bar;
+using test::shown_texts;
+using test::ShownSubmenu;
 using namespace std::chrono_literals;
 
 constexpr char kQuitChildFlag[] = "--quit-child";
@@ -38,17 +47,6 @@ bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit = 
   }
   g_source_remove(tick);
   return done();
-}
-
-// Types `keys` ("ctrl+c") into the focused window through the X server.
-void press(const char* keys) {
-  const char* argv[] = {"xdotool", "key", "--clearmodifiers", keys, nullptr};
-  gint status = 0;
-  GError* error = nullptr;
-  ASSERT_TRUE(g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
-                           nullptr, nullptr, nullptr, &status, &error))
-      << error->message;
-  ASSERT_TRUE(g_spawn_check_wait_status(status, nullptr)) << "xdotool key " << keys;
 }
 
 std::string evaluate(WebKitWebView* view, const char* script) {
@@ -79,84 +77,6 @@ std::string evaluate(WebKitWebView* view, const char* script) {
   return call.value;
 }
 
-std::string clipboard_text() {
-  char* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
-  std::string result = text ? text : "";
-  g_free(text);
-  return result;
-}
-
-GtkWidget* find_widget(GtkWidget* root, GType type) {
-  if (G_TYPE_CHECK_INSTANCE_TYPE(root, type)) return root;
-  if (!GTK_IS_CONTAINER(root)) return nullptr;
-  struct Search {
-    GType type;
-    GtkWidget* found = nullptr;
-  } search{type};
-  // forall, not get_children: the window's menu bar is an internal child.
-  gtk_container_forall(
-      GTK_CONTAINER(root),
-      [](GtkWidget* child, gpointer data) {
-        auto* search = static_cast<Search*>(data);
-        if (!search->found) search->found = find_widget(child, search->type);
-      },
-      &search);
-  return search.found;
-}
-
-std::vector<GtkWidget*> children(GtkWidget* container) {
-  std::vector<GtkWidget*> result;
-  GList* list = gtk_container_get_children(GTK_CONTAINER(container));
-  for (GList* child = list; child; child = child->next) result.push_back(GTK_WIDGET(child->data));
-  g_list_free(list);
-  return result;
-}
-
-// A menu item as the user sees it: its label, then a tab and its accelerator
-// when it has one; "-" for a separator.
-std::string shown_item(GtkWidget* item) {
-  if (GTK_IS_SEPARATOR_MENU_ITEM(item)) return "-";
-  auto* label = find_widget(item, GTK_TYPE_LABEL);
-  if (!label) return "(no label)";
-  std::string shown = gtk_label_get_text(GTK_LABEL(label));
-  if (GTK_IS_ACCEL_LABEL(label)) {
-    guint key = 0;
-    GdkModifierType modifiers{};
-    gtk_accel_label_get_accel(GTK_ACCEL_LABEL(label), &key, &modifiers);
-    if (key != 0) {
-      char* accelerator = gtk_accelerator_get_label(key, modifiers);
-      shown += std::string("\t") + accelerator;
-      g_free(accelerator);
-    }
-  }
-  return shown;
-}
-
-struct ShownSubmenu {
-  std::string title;
-  std::vector<std::string> items;
-  bool operator==(const ShownSubmenu&) const = default;
-};
-
-void PrintTo(const ShownSubmenu& submenu, std::ostream* os) {
-  *os << '"' << submenu.title << "\" [";
-  for (const auto& item : submenu.items) *os << " \"" << item << '"';
-  *os << " ]";
-}
-
-std::vector<ShownSubmenu> shown_menu_bar(GtkWidget* bar) {
-  std::vector<ShownSubmenu> shown;
-  for (GtkWidget* top : children(bar)) {
-    ShownSubmenu& submenu = shown.emplace_back(ShownSubmenu{shown_item(top), {}});
-    GtkWidget* menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(top));
-    if (!menu) continue;
-    for (GtkWidget* item : children(menu)) {
-      if (gtk_widget_get_visible(item)) submenu.items.push_back(shown_item(item));
-    }
-  }
-  return shown;
-}
-
 // The labels of one submenu of the menu bar's model.
 std::vector<std::string> model_labels(GMenuModel* bar, int index) {
   std::vector<std::string> labels;
@@ -173,23 +93,6 @@ std::vector<std::string> model_labels(GMenuModel* bar, int index) {
     }
   }
   return labels;
-}
-
-std::vector<std::string> shown_texts(GtkWidget* root) {
-  std::vector<std::string> texts;
-  if (GTK_IS_LABEL(root) && gtk_widget_get_mapped(root)) {
-    texts.emplace_back(gtk_label_get_text(GTK_LABEL(root)));
-  }
-  if (GTK_IS_CONTAINER(root)) {
-    gtk_container_forall(
-        GTK_CONTAINER(root),
-        [](GtkWidget* child, gpointer data) {
-          auto* texts = static_cast<std::vector<std::string>*>(data);
-          for (auto& text : shown_texts(child)) texts->push_back(std::move(text));
-        },
-        &texts);
-  }
-  return texts;
 }
 
 GtkAboutDialog* find_about_dialog() {

@@ -6,8 +6,9 @@
 #include <thread>
 
 #include "answers.hpp"
-#include "common/core.hpp"
-#include "common/thread_pool.hpp"
+#include "gtk/app_window.hpp"
+#include "gtk/gtk_core.hpp"
+#include "gtk/task_pool.hpp"
 
 namespace {
 
@@ -16,7 +17,7 @@ using test::rejected;
 using test::resolved;
 
 TEST(TaskRuntime, TasksRunOffTheCallingThread) {
-  shell::detail::ThreadPool pool(4);
+  shell::gtk::TaskPool pool(4);
   std::promise<std::thread::id> ran_on;
   pool.spawn([&] { ran_on.set_value(std::this_thread::get_id()); });
   auto id = ran_on.get_future();
@@ -25,7 +26,7 @@ TEST(TaskRuntime, TasksRunOffTheCallingThread) {
 }
 
 TEST(TaskRuntime, TwoTasksRunAtOnce) {
-  shell::detail::ThreadPool pool(4);
+  shell::gtk::TaskPool pool(4);
   // Each task waits for the other to start: both see it only when they run
   // side by side.
   std::promise<void> first_started, second_started;
@@ -46,9 +47,9 @@ TEST(TaskRuntime, TwoTasksRunAtOnce) {
 
 TEST(TaskRuntime, EveryInvocationIsAnsweredOnceWhateverItsTaskDoes) {
   auto answers = std::make_shared<test::Answers>();
-  auto core = std::make_shared<shell::detail::CommonCore>(
-      std::vector<std::unique_ptr<shell::Facility>>{}, nullptr);
-  const shell::AppHandle app(core);
+  auto core = std::make_shared<shell::gtk::GtkCore>(std::vector<std::unique_ptr<shell::Facility>>{},
+                                                    nullptr);
+  const shell::AppHandle app = core->handle();
   auto& runtime = app.runtime();
   EXPECT_EQ(&runtime, &app.runtime());  // one shared runtime
 
@@ -74,10 +75,10 @@ TEST(TaskRuntime, EveryInvocationIsAnsweredOnceWhateverItsTaskDoes) {
 
 TEST(TaskRuntime, JoinRunsWhatIsQueuedAndDropsLaterTasks) {
   auto answers = std::make_shared<test::Answers>();
-  auto core = std::make_shared<shell::detail::CommonCore>(
-      std::vector<std::unique_ptr<shell::Facility>>{}, nullptr);
-  const shell::AppHandle app(core);
-  shell::detail::ThreadPool pool(1);
+  auto core = std::make_shared<shell::gtk::GtkCore>(std::vector<std::unique_ptr<shell::Facility>>{},
+                                                    nullptr);
+  const shell::AppHandle app = core->handle();
+  shell::gtk::TaskPool pool(1);
   std::promise<void> release;
   auto released = release.get_future().share();
   pool.spawn([released] { released.wait(); });
