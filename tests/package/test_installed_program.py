@@ -5,7 +5,6 @@ screenshots, and driven with the keyboard alone."""
 import json
 import pathlib
 import re
-import shutil
 import subprocess
 import sys
 import time
@@ -62,14 +61,19 @@ def x(env, *command):
     return subprocess.run(command, env=env, capture_output=True, text=True, check=True).stdout
 
 
-def wait_for(what, probe, timeout=30):
+def wait_until(probe, timeout=30):
+    """What `probe` finds once it finds something, or None after `timeout`."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         found = probe()
         if found:
             return found
         time.sleep(0.1)
-    pytest.fail(f"gave up waiting for {what}")
+    return None
+
+
+def wait_for(what, probe):
+    return wait_until(probe) or pytest.fail(f"gave up waiting for {what}")
 
 
 class Program:
@@ -103,7 +107,7 @@ class Program:
 
     def wait_for_step(self, window, title):
         def shown():
-            image = self.screenshot(window, "latest.png")
+            image = self.screenshot(window, "last-seen.png")
             return step_shown(image) == title
         wait_for(f"the step {title}", shown)
 
@@ -135,22 +139,25 @@ def geometry(env, window):
 
 
 def page_top(image):
-    """The first row of the page below the menu bar. The page is framed by a
-    line of one colour that runs down its left edge to the bottom of the
-    window; the menu bar above it is drawn in the desktop theme's colours."""
+    """The first row of the page below the menu bar, or None before the page
+    is drawn. The page draws a frame of one colour round its whole area; the
+    menu bar above it is drawn in the desktop theme's colours."""
     width, height = image.size
     frame = image.getpixel((0, height - 1))
     top = height - 1
     while top > 0 and image.getpixel((0, top - 1)) == frame:
         top -= 1
-    assert all(image.getpixel((column, top)) == frame for column in range(width)), \
-        "the page's top edge is not one line"
-    return top
+    ring = ([(column, row) for column in range(width) for row in (top, height - 1)] +
+            [(column, row) for column in (0, width - 1) for row in range(top, height)])
+    return top if {image.getpixel(point) for point in ring} == {frame} else None
 
 
 def step_shown(image):
     """The step whose mark in the progress strip is lit, if any."""
-    row = page_top(image) + STRIP_ROW
+    top = page_top(image)
+    if top is None:
+        return None
+    row = top + STRIP_ROW
     lit = [column for column in range(image.size[0]) if image.getpixel((column, row)) == ACCENT]
     if not lit:
         return None
@@ -180,6 +187,7 @@ def test_the_window_its_page_area_and_its_icon(screen, program):
     image = program.screenshot(window, "window.png")
     assert image.size == (width, height)
     menu_bar = page_top(image)
+    assert menu_bar is not None, "the page has no frame"
     assert menu_bar > 0, "no menu bar above the page"
     assert (width, height - menu_bar) == PAGE
 
@@ -246,8 +254,8 @@ def test_a_macos_config_made_with_the_keyboard_and_saved(screen, program, tmp_pa
     program.type(str(saved))
     program.keys("Return")
     wait_for("the dialog to close", lambda: program.windows() == [window])
-    wait_for("the saved file", lambda: saved.exists() and saved.read_text() == EXPECTED)
-
+    # Written by the program once the dialog has answered.
+    wait_until(lambda: saved.exists() and saved.read_bytes() == EXPECTED.encode())
     assert saved.read_bytes() == EXPECTED.encode()
     document = json.loads(saved.read_bytes())
     assert document == {"settings": {"google-dns-fallback": False, "block-ipv6": "yes"},
