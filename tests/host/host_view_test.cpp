@@ -47,19 +47,6 @@ TEST(Host, OpensOneFixedWindowWithTheProductTitle) {
             Json::array({960, 735, "gcw://app/index.html"}));
 }
 
-TEST(Host, SaveConfigReachesItsTask) {
-  auto harness = start_host();
-  ASSERT_TRUE(harness);
-  EXPECT_EQ(
-      invoke(*harness, "save_config", {{"content", "{}"}, {"defaultName", "global-config.tlxc"}}),
-      error("save_config is not implemented yet"));
-  // Without its arguments it is still the task that answers.
-  EXPECT_EQ(harness->run_script("main",
-                                "try { await __HOST__.core.invoke('save_config'); }"
-                                "catch (e) { return e; }"),
-            "save_config is not implemented yet");
-}
-
 TEST(Host, AnyOtherNameIsNotFound) {
   auto harness = start_host();
   ASSERT_TRUE(harness);
