@@ -3,14 +3,11 @@
 #include <algorithm>
 
 #include "app_settings.hpp"
+#include "fixture_page.hpp"
 #include "menu_hook.hpp"
 #include "page.hpp"
 #include "page_calls.hpp"
 #include "startup.hpp"
-
-namespace shell_test {
-extern const shell::AssetSet kFixturePage;
-}
 
 namespace {
 

@@ -5,15 +5,12 @@
 #include <algorithm>
 
 #include "app_settings.hpp"
+#include "fixture_page.hpp"
 #include "gtk/gobject_ptr.hpp"
 #include "menu_hook.hpp"
 #include "page_calls.hpp"
 #include "startup.hpp"
 #include "test_support.hpp"
-
-namespace shell_test {
-extern const shell::AssetSet kFixturePage;
-}
 
 namespace {
 

@@ -6,15 +6,12 @@
 #include <thread>
 
 #include "answers.hpp"
+#include "fixture_page.hpp"
 #include "gtk/app_impl.hpp"
 #include "gtk/gobject_ptr.hpp"
 #include "page_calls.hpp"
 #include "shell/dialog.hpp"
 #include "view_settings.hpp"
-
-namespace shell_test {
-extern const shell::AssetSet kFixturePage;
-}
 
 namespace {
 
