@@ -43,6 +43,11 @@ struct DialogState {
   // Main thread only.
   std::list<std::unique_ptr<gtk::Panel>> panels;
 
+  bool has_ended() {
+    std::lock_guard lock(mutex);
+    return ended;
+  }
+
   // The window that a panel belongs to: the one named, else "main", else the
   // first open window, else none.
   GtkWindow* parent(const std::optional<std::string>& label) const {
@@ -120,8 +125,10 @@ class GtkDialogFacility final : public DialogFacility {
     std::unique_lock lock(state_->mutex);
     if (state_->ended) return std::unexpected(Error{"The application is quitting"});
     gtk::post_to_main_loop([weak = std::weak_ptr(state_), request = std::move(request), answer] {
+      // Queued before the application quit but reached only while it ends:
+      // the worker has been told already, and a panel now would outlive it.
       const auto state = weak.lock();
-      if (!state) return;
+      if (!state || state->has_ended()) return;
       auto give = [state, answer](gtk::SaveAnswer result) {
         {
           std::lock_guard lock(state->mutex);

@@ -69,12 +69,13 @@ TEST_F(CommandHandlerTest, SaveConfigIsTakenWhateverItsArguments) {
   EXPECT_EQ(core_->tasks.tasks.size(), 3u);
 }
 
-TEST_F(CommandHandlerTest, TheTaskRejectsUntilSavingIsBuilt) {
-  auto invocation = call("save_config", {{"content", "{}"}, {"defaultName", "global-config.tlxc"}});
+TEST_F(CommandHandlerTest, TheTaskRunsTheSaveBody) {
+  auto invocation = call("save_config", {{"defaultName", "global-config.tlxc"}});
   ASSERT_EQ(host::handle_command(invocation), shell::Handled::yes);
   EXPECT_TRUE(answers_->now().empty());  // nothing is answered before the task runs
   core_->tasks.run_all();
-  EXPECT_EQ(answers_->now(), (std::vector{rejected("save_config is not implemented yet")}));
+  EXPECT_EQ(answers_->now(),
+            (std::vector{rejected("missing argument \"content\" of command \"save_config\"")}));
 }
 
 TEST_F(CommandHandlerTest, ATaskAnswersOnceWhateverItsBodyDoes) {

@@ -3,14 +3,11 @@
 #include <algorithm>
 
 #include "app_settings.hpp"
+#include "fixture_page.hpp"
 #include "menu_hook.hpp"
 #include "page.hpp"
 #include "page_calls.hpp"
 #include "startup.hpp"
-
-namespace shell_test {
-extern const shell::AssetSet kFixturePage;
-}
 
 namespace {
 
@@ -45,19 +42,6 @@ TEST(Host, OpensOneFixedWindowWithTheProductTitle) {
   EXPECT_EQ(shown_windows(), 1u);
   EXPECT_EQ(harness->run_script("main", "return [innerWidth, innerHeight, location.href];"),
             Json::array({960, 735, "gcw://app/index.html"}));
-}
-
-TEST(Host, SaveConfigReachesItsTask) {
-  auto harness = start_host();
-  ASSERT_TRUE(harness);
-  EXPECT_EQ(
-      invoke(*harness, "save_config", {{"content", "{}"}, {"defaultName", "global-config.tlxc"}}),
-      error("save_config is not implemented yet"));
-  // Without its arguments it is still the task that answers.
-  EXPECT_EQ(harness->run_script("main",
-                                "try { await __HOST__.core.invoke('save_config'); }"
-                                "catch (e) { return e; }"),
-            "save_config is not implemented yet");
 }
 
 TEST(Host, AnyOtherNameIsNotFound) {

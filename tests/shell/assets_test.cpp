@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "fixture_page.hpp"
 #include "shell/assets.hpp"
 #include "tree.hpp"
-
-namespace shell_test {
-extern const shell::AssetSet kFixturePage;
-}
 
 namespace {
 

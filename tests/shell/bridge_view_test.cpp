@@ -3,13 +3,10 @@
 #include <future>
 #include <thread>
 
+#include "fixture_page.hpp"
 #include "page_calls.hpp"
 #include "shell/dialog.hpp"
 #include "view_settings.hpp"
-
-namespace shell_test {
-extern const shell::AssetSet kFixturePage;
-}
 
 namespace {
 

@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
 #include "answers.hpp"
+#include "fixture_page.hpp"
+#include "gtk/app_impl.hpp"
 #include "gtk/gobject_ptr.hpp"
 #include "page_calls.hpp"
 #include "shell/dialog.hpp"
 #include "view_settings.hpp"
-
-namespace shell_test {
-extern const shell::AssetSet kFixturePage;
-}
 
 namespace {
 
@@ -141,6 +140,24 @@ TEST_F(DialogTest, QuittingWhileThePanelIsOpenReleasesTheWorker) {
   harness_.reset();  // must not wait for ever on the worker
   EXPECT_EQ(answers_->now(),
             (std::vector{test::rejected("The application quit before the panel was answered")}));
+}
+
+TEST_F(DialogTest, APanelStillQueuedWhenTheApplicationQuitsIsNeverShown) {
+  auto* dialog = harness_->handle().facility<shell::DialogFacility>();
+  std::atomic<bool> asking = false;
+  std::optional<shell::Result<std::optional<shell::FileLocation>>> answer;
+  std::thread worker([&] {
+    asking = true;
+    answer = dialog->save({});
+  });
+  // The main loop is not turned, so the panel's work stays queued.
+  while (!asking) std::this_thread::yield();
+  std::this_thread::sleep_for(200ms);
+  harness_->app().impl().finish();
+  worker.join();
+  ASSERT_TRUE(answer && !*answer);
+  EXPECT_EQ(answer->error().message, "The application quit before the save panel was answered");
+  EXPECT_FALSE(std::ranges::any_of(shell::testing::Harness::toplevels(), is_file_chooser));
 }
 
 }  // namespace

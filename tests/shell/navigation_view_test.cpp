@@ -7,15 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "fixture_page.hpp"
 #include "gtk/context_menu.hpp"
 #include "gtk/gobject_ptr.hpp"
 #include "page_calls.hpp"
 #include "shell/dialog.hpp"
 #include "view_settings.hpp"
-
-namespace shell_test {
-extern const shell::AssetSet kFixturePage;
-}
 
 namespace {
 

@@ -4,12 +4,9 @@
 
 #include "common/asset_request.hpp"
 #include "common/content_type.hpp"
+#include "fixture_page.hpp"
 #include "gtk/scheme_handler.hpp"
 #include "tree.hpp"
-
-namespace shell_test {
-extern const shell::AssetSet kFixturePage;
-}
 
 namespace {
 

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
+#include "fixture_page.hpp"
 #include "page_calls.hpp"
 #include "tree.hpp"
 #include "view_settings.hpp"
-
-namespace shell_test {
-extern const shell::AssetSet kFixturePage;
-}
 
 namespace {
 

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/settings_check.hpp"
-
-namespace shell_test {
-extern const shell::AssetSet kFixturePage;
-}
+#include "fixture_page.hpp"
 
 namespace {
 

@@ -1,0 +1,108 @@
+// The save command in the real host, with the real save panel, called from a
+// page as the wizard calls it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app_settings.hpp"
+#include "fixture_page.hpp"
+#include "gtk/gobject_ptr.hpp"
+#include "menu_hook.hpp"
+#include "page_calls.hpp"
+#include "startup.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using shell::Json;
+using shell::testing::Harness;
+
+std::unique_ptr<Harness> start_host() {
+  auto harness = Harness::start(host::make_app_builder(host::menu_hook), host::kSettings,
+                                shell_test::kFixturePage);
+  EXPECT_TRUE(harness) << harness.error().message;
+  return harness ? std::move(*harness) : nullptr;
+}
+
+std::vector<GtkFileChooser*> file_choosers(bool mapped_only) {
+  std::vector<GtkFileChooser*> found;
+  for (auto* window : Harness::toplevels()) {
+    if (GTK_IS_FILE_CHOOSER_DIALOG(window) &&
+        (!mapped_only || gtk_widget_get_mapped(GTK_WIDGET(window)))) {
+      found.push_back(GTK_FILE_CHOOSER(window));
+    }
+  }
+  return found;
+}
+
+std::string current_name(GtkFileChooser* chooser) {
+  const shell::gtk::GCharPtr name(gtk_file_chooser_get_current_name(chooser));
+  return name ? name.get() : "";
+}
+
+TEST(SaveConfigView, ArgumentsThatAreNotTwoTextsAreRejectedWithoutAPanel) {
+  auto harness = start_host();
+  ASSERT_TRUE(harness);
+  const std::string content_missing = R"(missing argument "content" of command "save_config")";
+  const std::string name_missing = R"(missing argument "defaultName" of command "save_config")";
+  const std::string not_text = R"(" of command "save_config": expected a string)";
+  const std::pair<Json, std::string> cases[] = {
+      {Json::object(), content_missing},
+      {{{"Content", "{}"}, {"defaultname", "a.tlxc"}}, content_missing},
+      {{{"content", "{}"}}, name_missing},
+      {{{"content", 42}, {"defaultName", "a.tlxc"}}, "invalid argument \"content" + not_text},
+      {{{"content", "{}"}, {"defaultName", nullptr}}, "invalid argument \"defaultName" + not_text},
+      {{{"content", "{}"}, {"defaultName", {{"name", "a.tlxc"}}}},
+       "invalid argument \"defaultName" + not_text},
+      {Json::array({"{}", "a.tlxc"}),
+       R"(invalid arguments of command "save_config": expected an object)"},
+  };
+  for (const auto& [args, text] : cases) {
+    EXPECT_EQ(test::invoke(*harness, "save_config", args), test::error(text)) << args;
+  }
+  EXPECT_TRUE(file_choosers(false).empty());
+}
+
+TEST(SaveConfigView, TwoSavesInQuickSuccessionGetAPanelAndAnAnswerEach) {
+  auto harness = start_host();
+  ASSERT_TRUE(harness);
+  const host::testing_support::TempFolder folder;
+  ASSERT_TRUE(harness->run_script("main", R"(
+    window.outcomes = {};
+    for (const name of ['first.tlxc', 'second.plist']) {
+      __HOST__.core.invoke('save_config', { content: 'of ' + name, defaultName: name })
+        .then((ok) => { window.outcomes[name] = { ok }; },
+              (error) => { window.outcomes[name] = { error }; });
+    })"));
+  ASSERT_TRUE(harness->run_until([] { return file_choosers(true).size() == 2; }));
+  harness->run_for(500ms);  // a panel ignores answers in its first moments
+
+  auto choosers = file_choosers(true);
+  std::ranges::sort(choosers, {}, current_name);
+  ASSERT_EQ(current_name(choosers[0]), "first.tlxc");
+  ASSERT_EQ(current_name(choosers[1]), "second.plist");
+  for (auto* chooser : choosers) {
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(chooser)), harness->window("main"));
+  }
+  // Answered in the other order: neither save waits for the other.
+  gtk_file_chooser_set_current_folder(choosers[1], folder.path().c_str());
+  gtk_dialog_response(GTK_DIALOG(choosers[1]), GTK_RESPONSE_ACCEPT);
+  Json outcomes;
+  ASSERT_TRUE(harness->run_until([&] {
+    outcomes = harness->run_script("main", "return window.outcomes;").value_or(Json());
+    return outcomes.size() == 1;
+  }));
+  EXPECT_EQ(outcomes,
+            (Json{{"second.plist", test::ok((folder.path() / "second.plist").native())}}));
+  gtk_dialog_response(GTK_DIALOG(choosers[0]), GTK_RESPONSE_CANCEL);
+  ASSERT_TRUE(harness->run_until([&] {
+    outcomes = harness->run_script("main", "return window.outcomes;").value_or(Json());
+    return outcomes.size() == 2;
+  }));
+  EXPECT_EQ(outcomes["first.tlxc"], test::ok(nullptr));
+  EXPECT_EQ(host::testing_support::read_file(folder.path() / "second.plist"), "of second.plist");
+  EXPECT_EQ(host::testing_support::names_in(folder.path()), std::set<std::string>{"second.plist"});
+}
+
+}  // namespace
