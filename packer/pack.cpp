@@ -24,13 +24,29 @@ std::expected<std::vector<std::uint8_t>, std::string> read_file(const fs::path& 
   return bytes;
 }
 
-std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& bytes) {
+// Empty when the encoder fails.
+std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& bytes, int quality) {
   std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(bytes.size()) + 16);
   std::size_t out_size = out.size();
-  BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC,
-                        bytes.size(), bytes.data(), &out_size, out.data());
+  if (!BrotliEncoderCompress(quality, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC, bytes.size(),
+                             bytes.data(), &out_size, out.data())) {
+    return {};
+  }
   out.resize(out_size);
   return out;
+}
+
+// The best quality, except for files that it barely shrinks (images already
+// compressed): it decodes them at half the speed of quality 9 for a gain of
+// well under a hundredth, and every page load pays that.
+std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& bytes) {
+  constexpr int kFastQuality = 9;
+  auto best = compress(bytes, BROTLI_MAX_QUALITY);
+  auto fast = compress(bytes, kFastQuality);
+  if (best.empty() || fast.empty()) return {};
+  if (fast.size() <= best.size()) return fast;
+  const bool worth_it = (fast.size() - best.size()) * 100 >= bytes.size();
+  return worth_it ? best : fast;
 }
 
 // Octal escapes end after three digits, so a following character can never
