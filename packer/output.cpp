@@ -17,4 +17,21 @@ std::expected<void, std::string> write_output(const std::string& path, const std
   return {};
 }
 
+QualifiedName split_symbol(const std::string& symbol) {
+  const auto split = symbol.rfind("::");
+  if (split == std::string::npos) return {"", symbol};
+  return {symbol.substr(0, split), symbol.substr(split + 2)};
+}
+
+std::string byte_rows(std::span<const std::uint8_t> bytes) {
+  std::string out;
+  for (std::size_t b = 0; b < bytes.size(); ++b) {
+    char byte[6];
+    std::snprintf(byte, sizeof byte, "0x%02x,", bytes[b]);
+    out += b % 16 == 0 ? "\n    " : " ";
+    out += byte;
+  }
+  return out;
+}
+
 }  // namespace packer
