@@ -6,6 +6,10 @@
 
 namespace shell {
 
+bool AssetSet::contains(std::string_view key) const {
+  return std::ranges::find(entries_, key, &PackedAsset::key) != entries_.end();
+}
+
 std::optional<std::vector<std::uint8_t>> AssetSet::get(std::string_view key) const {
   const auto entry = std::ranges::find(entries_, key, &PackedAsset::key);
   if (entry == entries_.end()) return std::nullopt;

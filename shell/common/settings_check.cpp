@@ -17,7 +17,7 @@ Result<void> check_window(const WindowSettings& window, const AssetSet& assets) 
   }
   std::string key(window.url);
   if (!key.starts_with('/')) key.insert(key.begin(), '/');
-  if (!assets.get(key))
+  if (!assets.contains(key))
     return std::unexpected(window_error(window, "shows " + key + ", which is not packed"));
   if (window.width <= 0 || window.height <= 0)
     return std::unexpected(window_error(window, "has no size"));

@@ -24,6 +24,8 @@ class AssetSet {
 
   std::span<const PackedAsset> entries() const { return entries_; }
 
+  bool contains(std::string_view key) const;
+
   // The file under exactly this key, decompressed afresh on every call.
   std::optional<std::vector<std::uint8_t>> get(std::string_view key) const;
 
