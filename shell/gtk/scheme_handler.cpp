@@ -2,7 +2,9 @@
 
 #include <libsoup/soup.h>
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "common/app_url.hpp"
 #include "common/asset_request.hpp"
@@ -24,11 +26,22 @@ bool on_app_host(const char* uri) {
   return text == detail::kAppOrigin || detail::is_app_url(text);
 }
 
-void finish(WebKitURISchemeRequest* request, const detail::AssetResponse& answer) {
-  GBytesPtr bytes(g_bytes_new(answer.body.data(), answer.body.size()));
+using Body = std::vector<std::uint8_t>;
+
+// The stream takes the decoded bytes over rather than a copy of them.
+GBytesPtr bytes_of(Body body) {
+  auto owned = std::make_unique<Body>(std::move(body));
+  const auto* data = owned->data();
+  const auto size = owned->size();
+  return GBytesPtr(g_bytes_new_with_free_func(
+      data, size, [](gpointer body) { delete static_cast<Body*>(body); }, owned.release()));
+}
+
+void finish(WebKitURISchemeRequest* request, detail::AssetResponse answer) {
+  const auto size = static_cast<gint64>(answer.body.size());
+  GBytesPtr bytes = bytes_of(std::move(answer.body));
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
-  GObjectPtr<WebKitURISchemeResponse> response(
-      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(answer.body.size())));
+  GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), answer.status,
                                         answer.status == 404 ? "Not Found" : nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(), answer.content_type.c_str());
