@@ -42,6 +42,15 @@ def prop(env, window, name):
     return x(env, "xprop", "-id", window, name)
 
 
+def eventually(check, timeout=10):
+    deadline = time.monotonic() + timeout
+    while not check():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+    return True
+
+
 class Running:
     """The application, started on `env`'s display; its window once shown."""
 
@@ -158,8 +167,10 @@ def test_the_window_manager_may_minimize_and_close_but_not_resize(managed_displa
         assert abs(left + width / 2 - screen_width / 2) <= 1 + frame[0] + frame[1]
         assert abs(top + height / 2 - screen_height / 2) <= 1 + frame[2] + frame[3]
 
+        # The window manager unmaps the window before it records the state,
+        # so xdotool's --sync may return in between.
         x(env, "xdotool", "windowminimize", "--sync", window)
-        assert "Iconic" in prop(env, window, "WM_STATE")
+        assert eventually(lambda: "Iconic" in prop(env, window, "WM_STATE"))
         x(env, "xdotool", "windowactivate", "--sync", window)
         x(env, "xdotool", "key", "alt+F4")  # to the window manager, which closes the window
         assert app.process.wait(timeout=30) == 0
