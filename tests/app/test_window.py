@@ -16,6 +16,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, str(ROOT / "tests" / "support"))
 import xvfb  # noqa: E402
+from polling import wait_until  # noqa: E402
 
 APP = ROOT / "build" / "host" / "global-config-wizard"
 FAILING_MENU = ROOT / "build" / "tests" / "host" / "host-start-failing-menu"
@@ -40,15 +41,6 @@ def geometry(env, window):
 
 def prop(env, window, name):
     return x(env, "xprop", "-id", window, name)
-
-
-def eventually(check, timeout=10):
-    deadline = time.monotonic() + timeout
-    while not check():
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(0.05)
-    return True
 
 
 class Running:
@@ -170,7 +162,7 @@ def test_the_window_manager_may_minimize_and_close_but_not_resize(managed_displa
         # The window manager unmaps the window before it records the state,
         # so xdotool's --sync may return in between.
         x(env, "xdotool", "windowminimize", "--sync", window)
-        assert eventually(lambda: "Iconic" in prop(env, window, "WM_STATE"))
+        assert wait_until(lambda: "Iconic" in prop(env, window, "WM_STATE"), timeout=10)
         x(env, "xdotool", "windowactivate", "--sync", window)
         x(env, "xdotool", "key", "alt+F4")  # to the window manager, which closes the window
         assert app.process.wait(timeout=30) == 0

@@ -16,6 +16,7 @@ from conftest import ARTEFACTS, ROOT, installation
 
 sys.path.insert(0, str(ROOT / "tests" / "support"))
 import xvfb  # noqa: E402
+from polling import wait_until  # noqa: E402
 
 PROGRAM = "/usr/bin/global-config-wizard"
 DESKTOP_ENTRY = "/usr/share/applications/net.tunnelix.GlobalConfigWizard.desktop"
@@ -59,17 +60,6 @@ def screen(installed):
 
 def x(env, *command):
     return subprocess.run(command, env=env, capture_output=True, text=True, check=True).stdout
-
-
-def wait_until(probe, timeout=30):
-    """What `probe` finds once it finds something, or None after `timeout`."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = probe()
-        if found:
-            return found
-        time.sleep(0.1)
-    return None
 
 
 def wait_for(what, probe):
