@@ -258,7 +258,12 @@
     input.focus();
   }
 
-  function renderCards(body, list, makeCard, noun) {
+  // The profile and proxy steps: a heading, a lead, one card per record, the
+  // "+" button while the list is below its limit, and a hint.
+  function renderCardStep(body, step) {
+    const { list, noun } = step;
+    body.appendChild(el('h1', { text: step.title }));
+    body.appendChild(el('p', { class: 'lead', text: step.lead }));
     const cards = list.map((record, index) => {
       const parts = [];
       if (list.length > 1) {
@@ -267,9 +272,15 @@
           render();
         }, 'Remove ' + noun + ' ' + (index + 1)));
       }
-      return el('div', { class: 'card' }, parts.concat(makeCard(record)));
+      return el('div', { class: 'card' }, parts.concat(step.makeCard(record)));
     });
     body.appendChild(el('div', { class: 'repeat-list' }, cards));
+    body.appendChild(addButton(list.length < step.max, () => {
+      list.push(step.makeEmpty());
+      render();
+      focusLastCard(body);
+    }, 'Add ' + noun));
+    body.appendChild(el('p', { class: 'hint', text: step.hint }));
   }
 
   // ---- URL / SiteTag, profiles, proxies -----------------------------------
@@ -305,21 +316,16 @@
   }
 
   function renderProfiles(body) {
-    body.appendChild(el('h1', { text: 'Profile Import' }));
-    body.appendChild(el('p', {
-      class: 'lead',
-      text: 'Add the .tlx profiles you want preconfigured (up to 10).',
-    }));
-    renderCards(body, state.profiles, profileCard, 'profile');
-    body.appendChild(addButton(state.profiles.length < MAX_PROFILES, () => {
-      state.profiles.push(emptyProfile());
-      render();
-      focusLastCard(body);
-    }, 'Add profile'));
-    body.appendChild(el('p', {
-      class: 'hint',
-      text: "If you don't need a profile, just leave everything empty and press Next.",
-    }));
+    renderCardStep(body, {
+      title: 'Profile Import',
+      lead: 'Add the .tlx profiles you want preconfigured (up to 10).',
+      list: state.profiles,
+      max: MAX_PROFILES,
+      makeEmpty: emptyProfile,
+      makeCard: profileCard,
+      noun: 'profile',
+      hint: "If you don't need a profile, just leave everything empty and press Next.",
+    });
   }
 
   function proxyCard(record) {
@@ -347,21 +353,16 @@
   }
 
   function renderProxy(body) {
-    body.appendChild(el('h1', { text: 'Proxy' }));
-    body.appendChild(el('p', {
-      class: 'lead',
-      text: 'Preconfigure proxy servers (up to 10). Same fields on every OS.',
-    }));
-    renderCards(body, state.proxies, proxyCard, 'proxy');
-    body.appendChild(addButton(state.proxies.length < MAX_PROXIES, () => {
-      state.proxies.push(emptyProxy());
-      render();
-      focusLastCard(body);
-    }, 'Add proxy'));
-    body.appendChild(el('p', {
-      class: 'hint',
-      text: "If you don't need proxies, leave everything empty and press Next.",
-    }));
+    renderCardStep(body, {
+      title: 'Proxy',
+      lead: 'Preconfigure proxy servers (up to 10). Same fields on every OS.',
+      list: state.proxies,
+      max: MAX_PROXIES,
+      makeEmpty: emptyProxy,
+      makeCard: proxyCard,
+      noun: 'proxy',
+      hint: "If you don't need proxies, leave everything empty and press Next.",
+    });
   }
 
   // ---- Settings ----------------------------------------------------------
