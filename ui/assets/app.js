@@ -173,6 +173,7 @@
     body.appendChild(el('h1', { text: 'Welcome to the Tunnelix Connect Global Config Wizard' }));
     body.appendChild(el('p', { class: 'lead', text: "Select the app's operating system:" }));
     body.appendChild(el('div', { class: 'os-list' }, OS_CHOICES.map(osButton)));
+    body.appendChild(openButton());
   }
 
   // ---- Field builders ----------------------------------------------------
@@ -396,7 +397,7 @@
     const boxes = entry.settings.map((setting) => el('div', { class: 'setting' }, [
       el('div', { class: 'setting-label', text: setting.label }),
       el('div', { class: 'opt-row', role: 'group', 'aria-label': setting.label },
-        setting.options.map((option) => settingOption(setting, option))),
+        shownOptions(setting).map((option) => settingOption(setting, option))),
     ]));
     body.appendChild(el('div', { class: 'settings-grid' }, boxes));
   }
@@ -417,8 +418,10 @@
     return text;
   }
 
+  // Without a prototype, a key such as "__proto__" from an opened file is a
+  // member like any other.
   function collectSettings() {
-    const copy = {};
+    const copy = Object.create(null);
     for (const [key, value] of state.settings) copy[key] = value;
     return copy;
   }
@@ -500,6 +503,7 @@
       role: 'region',
       'aria-label': 'Configuration document',
     }));
+    renderNotKept(body);
   }
 
   // ---- Saving ------------------------------------------------------------
@@ -537,18 +541,481 @@
 
   async function createConfig() {
     const content = buildConfig();
-    const name = platform().defaultName;
+    const name = saveName();
     const core = hostCore();
     if (!core) {
       offerDownload(content, name);
       return;
     }
     try {
-      const answer = await core.invoke('save_config', { content, defaultName: name });
+      const answer = await core.invoke('save_config', saveArguments(content, name));
       setStatus(answer ? 'Saved to: ' + answer : 'Save cancelled.');
     } catch (failure) {
       setStatus('Error saving: ' + failureText(failure));
     }
+  }
+
+  // ---- Opening a saved document ------------------------------------------
+
+  // The host refuses larger files; a file from the browser is held to the
+  // same limit, with the same texts.
+  const MAX_OPEN_BYTES = 4 * 1024 * 1024;
+  const OPENABLE_EXTENSIONS = ['.tlxc', '.plist'];
+  const JSON_PLATFORMS = ['windows', 'macos'];
+
+  // The file opened last: its name, its folder (none for a file dropped or
+  // picked in a browser, which has no path) and the places left out of it.
+  let opened = null;
+  let hostOpenPending = false;
+  let fileInput = null;
+
+  // A text that is no document of ours at all; the message gives the reason.
+  class Refusal extends Error {}
+
+  // Both kinds are read into one form of node, { type, value }, so one set of
+  // rules decides what is kept. Members are only converted when asked for,
+  // so the depth of what is never used does not matter.
+  function jsonNode(value) {
+    if (Array.isArray(value)) return { type: 'array', items: () => value.map(jsonNode) };
+    if (value === null) return { type: 'null' };
+    if (typeof value === 'object') {
+      return {
+        type: 'dict',
+        pairs: () => Object.entries(value).map(([key, member]) => [key, jsonNode(member)]),
+      };
+    }
+    if (typeof value === 'number') return { type: Number.isInteger(value) ? 'integer' : 'real', value };
+    return { type: typeof value, value };
+  }
+
+  function describeJson(value) {
+    if (value === null) return 'null';
+    if (Array.isArray(value)) return 'an array';
+    return 'a ' + typeof value;
+  }
+
+  function readJson(text) {
+    let value;
+    try {
+      value = JSON.parse(text);
+    } catch (error) {
+      throw new Refusal('it is not valid JSON');
+    }
+    if (value === null || typeof value !== 'object' || Array.isArray(value)) {
+      throw new Refusal('its top level is ' + describeJson(value) + ', not an object');
+    }
+    return jsonNode(value);
+  }
+
+  function integerValue(text) {
+    const digits = text.trim();
+    return /^[+-]?[0-9]+$/.test(digits) ? Number(digits) : NaN;
+  }
+
+  // Real numbers, dates, data and unknown elements keep only their type:
+  // the documents never use them, so they are never kept.
+  function plistNode(element) {
+    const type = element.tagName;
+    if (type === 'dict') return { type, pairs: () => plistPairs(element) };
+    if (type === 'array') return { type, items: () => Array.from(element.children, plistNode) };
+    if (type === 'string') return { type, value: element.textContent };
+    if (type === 'true' || type === 'false') return { type: 'boolean', value: type === 'true' };
+    if (type === 'integer') return { type, value: integerValue(element.textContent) };
+    return { type };
+  }
+
+  function plistPairs(dict) {
+    const children = Array.from(dict.children);
+    const pairs = [];
+    for (let i = 0; i < children.length; i += 2) {
+      const [key, value] = [children[i], children[i + 1]];
+      if (key.tagName !== 'key') {
+        throw new Refusal('a <dict> holds a <' + key.tagName + '> without a <key>');
+      }
+      if (!value || value.tagName === 'key') {
+        throw new Refusal('the <key> ' + JSON.stringify(key.textContent) + ' has no value');
+      }
+      pairs.push([key.textContent, plistNode(value)]);
+    }
+    return pairs;
+  }
+
+  function readPlist(text) {
+    const xml = new DOMParser().parseFromString(text, 'application/xml');
+    if (xml.getElementsByTagName('parsererror').length > 0) {
+      throw new Refusal('it is not well-formed XML');
+    }
+    const root = xml.documentElement;
+    if (root.tagName !== 'plist') {
+      throw new Refusal('its root element is <' + root.tagName + '>, not <plist>');
+    }
+    const values = Array.from(root.children);
+    if (values.length !== 1) {
+      throw new Refusal(values.length === 0
+        ? 'its <plist> holds no value' : 'its <plist> holds more than one value');
+    }
+    if (values[0].tagName !== 'dict') {
+      throw new Refusal('its <plist> holds <' + values[0].tagName + '>, not <dict>');
+    }
+    return plistNode(values[0]);
+  }
+
+  function readDocumentTree(text) {
+    if (text.trim() === '') throw new Refusal('it is empty');
+    if (/^\s*</.test(text)) return { kind: 'plist', root: readPlist(text) };
+    return { kind: 'json', root: readJson(text) };
+  }
+
+  // Where a left-out member sat, as the administrator is told:
+  // "comment", settings "theme", profiles[2] "note".
+  function place(section, key) {
+    return (section ? section + ' ' : '') + JSON.stringify(key);
+  }
+
+  // Each reader gives the value the wizard holds for a member's node, or
+  // undefined when the wizard cannot hold it.
+  function asText(node) {
+    return node.type === 'string' ? node.value : undefined;
+  }
+
+  function asFlag(node) {
+    return node.type === 'boolean' ? node.value : undefined;
+  }
+
+  function asChoice(node) {
+    return node.type === 'string' || node.type === 'boolean' ? node.value : undefined;
+  }
+
+  // A card holds its port as text. Numbers are kept as the builder writes
+  // them: whole, not negative and exact.
+  function asPort(node) {
+    if (node.type === 'string') return node.value;
+    if (node.type === 'integer' && Number.isSafeInteger(node.value) && node.value >= 0) {
+      return String(node.value);
+    }
+    return undefined;
+  }
+
+  // Document member to record field and reader, per kind of card.
+  const PROXY_MEMBERS = new Map([
+    ['proxy_name', ['name', asText]],
+    ['proxy_host', ['host', asText]],
+    ['proxy_port', ['port', asPort]],
+    ['basic_auth', ['basicAuth', asFlag]],
+    ['proxy_username', ['username', asText]],
+    ['proxy_password', ['password', asText]],
+  ]);
+  const PROFILE_MEMBERS = new Map([
+    ['profile_name', ['name', asText]],
+    ['profile_path', ['path', asText]],
+  ]);
+  // The kill switch is written into the managed app config alone.
+  const APP_CONFIG_PROFILE_MEMBERS = new Map([...PROFILE_MEMBERS, ['kill_switch', ['killSwitch', asFlag]]]);
+
+  function readCard(node, members, makeEmpty, where, notKept) {
+    if (node.type !== 'dict') {
+      notKept.push(where);
+      return null;
+    }
+    const record = makeEmpty();
+    for (const [key, member] of node.pairs()) {
+      const rule = members.get(key);
+      const value = rule ? rule[1](member) : undefined;
+      if (value === undefined) notKept.push(place(where, key));
+      else record[rule[0]] = value;
+    }
+    return record;
+  }
+
+  // Every card of the file is loaded, also past the limit of the "+" button.
+  function readCards(node, members, makeEmpty, section, notKept) {
+    if (node.type !== 'array') {
+      notKept.push(place('', section));
+      return [makeEmpty()];
+    }
+    const records = node.items()
+      .map((item, index) => readCard(item, members, makeEmpty, section + '[' + index + ']', notKept))
+      .filter((record) => record !== null);
+    return records.length > 0 ? records : [makeEmpty()];
+  }
+
+  // Every key goes in, known to the catalogue or not: the builder writes every
+  // stored choice. "user_restrictions" is never written inside the settings.
+  function readSettings(node, settings, notKept) {
+    if (node.type !== 'dict') {
+      notKept.push(place('', 'settings'));
+      return;
+    }
+    for (const [key, member] of node.pairs()) {
+      const value = asChoice(member);
+      if (value === undefined || key === 'user_restrictions') notKept.push(place('settings', key));
+      else settings.set(key, value);
+    }
+  }
+
+  function readRestrictions(node, settings, notKept) {
+    if (node.type !== 'dict') {
+      notKept.push(place('', 'user_restrictions'));
+      return;
+    }
+    for (const [key, member] of node.pairs()) {
+      if (key === 'all' && member.type === 'boolean') settings.set('user_restrictions', member.value);
+      else notKept.push(place('user_restrictions', key));
+    }
+  }
+
+  // A JSON document suits Windows and macOS alike; a setting that only one of
+  // their catalogues offers tells which one it was made for.
+  function jsonPlatform(settings, chosen) {
+    if (JSON_PLATFORMS.includes(chosen)) return chosen;
+    const hinted = new Set();
+    for (const key of settings.keys()) {
+      const offering = JSON_PLATFORMS.filter((os) =>
+        TLX_DATA.platforms[os].settings.some((setting) => setting.key === key));
+      if (offering.length === 1) hinted.add(offering[0]);
+    }
+    return hinted.size === 1 ? [...hinted][0] : null;
+  }
+
+  // Reads one top-level member into `answers`; false when it was left out.
+  function readMember(key, node, answers, isPlist, notKept) {
+    if (key === 'settings') {
+      readSettings(node, answers.settings, notKept);
+    } else if (key === 'proxies') {
+      answers.proxies = readCards(node, PROXY_MEMBERS, emptyProxy, key, notKept);
+    } else if (key === 'profiles') {
+      const members = isPlist ? APP_CONFIG_PROFILE_MEMBERS : PROFILE_MEMBERS;
+      answers.profiles = readCards(node, members, emptyProfile, key, notKept);
+    } else if (key === 'import-url' && node.type === 'string') {
+      answers.url = node.value;
+    } else if (isPlist && key === 'user_restrictions') {
+      readRestrictions(node, answers.settings, notKept);
+    } else if (!(isPlist && key === 'modifiedWhen' && node.type === 'string')) {
+      return false;
+    }
+    // A time stamp is passed over: every build stamps a new one.
+    return true;
+  }
+
+  function readAnswers(tree, chosenOs) {
+    const isPlist = tree.kind === 'plist';
+    const answers = {
+      os: null,
+      profiles: [emptyProfile()],
+      url: '',
+      proxies: [emptyProxy()],
+      settings: new Map(),
+    };
+    const notKept = [];
+    for (const [key, node] of tree.root.pairs()) {
+      if (!readMember(key, node, answers, isPlist, notKept)) notKept.push(place('', key));
+    }
+    answers.os = isPlist ? 'ios' : jsonPlatform(answers.settings, chosenOs);
+    return { answers, notKept };
+  }
+
+  function isUntouched(list, makeEmpty) {
+    const empty = makeEmpty();
+    return list.length === 1 && Object.keys(empty).every((field) => list[0][field] === empty[field]);
+  }
+
+  // Any answer that differs from a fresh page's. The operating system alone
+  // does not count: it is one click to choose again, and every administrator
+  // chooses one first, so asking then would ask nearly always.
+  function hasEnteredAnswers() {
+    return state.url !== '' || state.settings.size > 0 ||
+      !isUntouched(state.profiles, emptyProfile) || !isUntouched(state.proxies, emptyProxy);
+  }
+
+  function folderOf(path) {
+    if (typeof path !== 'string') return null;
+    const slash = path.lastIndexOf('/');
+    if (slash < 0) return null;
+    return slash === 0 ? '/' : path.slice(0, slash);
+  }
+
+  function openedStatus() {
+    let text = 'Opened ' + opened.name + '.';
+    if (state.os === null) text += ' Choose Windows or macOS for it.';
+    if (opened.notKept.length > 0) {
+      text += ' Not kept from ' + opened.name + ': ' + opened.notKept.join('; ');
+    }
+    return text;
+  }
+
+  // The answers are replaced only once the text has been read and the
+  // administrator has agreed, so a refused file or a Cancel changes nothing.
+  function openText(name, text, path) {
+    let read;
+    try {
+      read = readAnswers(readDocumentTree(text), state.os);
+    } catch (error) {
+      if (!(error instanceof Refusal)) throw error;
+      setStatus('Could not open ' + name + ': ' + error.message);
+      return;
+    }
+    if (hasEnteredAnswers() &&
+        !window.confirm('Opening ' + name + ' replaces the answers entered so far.')) {
+      return;
+    }
+    Object.assign(state, read.answers);
+    opened = { name, folder: folderOf(path), notKept: read.notKept };
+    current = state.os === null ? 0 : steps.length - 1;
+    render();
+    setStatus(openedStatus());
+  }
+
+  async function openThroughHost(core) {
+    if (hostOpenPending) return;
+    hostOpenPending = true;
+    try {
+      const file = await core.invoke('open_config', {});
+      if (file) openText(file.name, file.content, file.path);
+    } catch (failure) {
+      setStatus('Error opening: ' + failureText(failure));
+    } finally {
+      hostOpenPending = false;
+    }
+  }
+
+  // File.text() would replace invalid bytes silently; the strict decoder
+  // refuses them and drops a byte-order mark.
+  async function readFileText(file) {
+    if (file.size > MAX_OPEN_BYTES) {
+      throw new Error(file.name + ' is too large to open (' + file.size + ' bytes; the limit is 4 MiB)');
+    }
+    const bytes = await file.arrayBuffer();
+    try {
+      return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+    } catch (error) {
+      throw new Error(file.name + ' is not a UTF-8 text file');
+    }
+  }
+
+  async function openFile(file) {
+    let text;
+    try {
+      text = await readFileText(file);
+    } catch (failure) {
+      setStatus('Error opening: ' + (failure instanceof Error ? failure.message : failureText(failure)));
+      return;
+    }
+    openText(file.name, text, null);
+  }
+
+  function chooseFileInBrowser() {
+    if (!fileInput) {
+      fileInput = el('input', {
+        type: 'file',
+        accept: OPENABLE_EXTENSIONS.join(','),
+        hidden: '',
+        onchange: () => {
+          const [file] = fileInput.files;
+          // Cleared, so that choosing the same file again is a change too.
+          fileInput.value = '';
+          if (file) openFile(file);
+        },
+      });
+      document.body.appendChild(fileInput);
+    }
+    fileInput.click();
+  }
+
+  function startOpen() {
+    const core = hostCore();
+    if (core) openThroughHost(core);
+    else chooseFileInBrowser();
+  }
+
+  function openButton() {
+    return el('button', {
+      class: 'nav-btn open-config',
+      type: 'button',
+      text: 'Open existing config\u2026',
+      onclick: startOpen,
+    });
+  }
+
+  // Ctrl+O (Cmd+O on a Mac keyboard) on every step; the browser's own open
+  // dialog would replace the page.
+  function onOpenShortcut(event) {
+    if (!(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey) return;
+    if ((event.key || '').toLowerCase() !== 'o') return;
+    event.preventDefault();
+    if (!event.repeat) startOpen();
+  }
+
+  function carriesFiles(event) {
+    return Boolean(event.dataTransfer) && Array.from(event.dataTransfer.types).includes('Files');
+  }
+
+  // A file dropped anywhere is taken here, so the browser never navigates to
+  // it; dragged text still lands in the field under it.
+  function allowFileDrop(event) {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+  }
+
+  function isOpenableName(name) {
+    return OPENABLE_EXTENSIONS.some((ext) => name.toLowerCase().endsWith(ext));
+  }
+
+  function dropFile(event) {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    const files = event.dataTransfer.files;
+    if (files.length !== 1) {
+      setStatus('Drop one file at a time.');
+      return;
+    }
+    const [file] = files;
+    if (!isOpenableName(file.name)) {
+      setStatus('Could not open ' + file.name + ': it is not a .tlxc or .plist file');
+      return;
+    }
+    openFile(file);
+  }
+
+  function listenForOpening() {
+    document.addEventListener('keydown', onOpenShortcut);
+    document.addEventListener('dragenter', allowFileDrop);
+    document.addEventListener('dragover', allowFileDrop);
+    document.addEventListener('drop', dropFile);
+  }
+
+  // A stored value that is none of the options (only an opened file can hold
+  // one) shows as one more chosen option, so it can be seen and replaced.
+  function shownOptions(setting) {
+    if (!state.settings.has(setting.key)) return setting.options;
+    const value = state.settings.get(setting.key);
+    if (setting.options.some((option) => option.value === value)) return setting.options;
+    const visible = typeof value === 'string' && value.trim() !== '';
+    return setting.options.concat({ value, label: visible ? value : JSON.stringify(value) });
+  }
+
+  function renderNotKept(body) {
+    if (!opened || opened.notKept.length === 0) return;
+    body.appendChild(el('div', { class: 'not-kept' }, [
+      el('p', { text: 'Not kept from ' + opened.name + ':' }),
+      el('ul', {}, opened.notKept.map((where) => el('li', { text: where }))),
+    ]));
+  }
+
+  // Saving replaces the opened file unless the platform now writes the other
+  // kind of document.
+  function opensAsSaved() {
+    return opened !== null && opened.name.toLowerCase().endsWith(platform().ext);
+  }
+
+  function saveName() {
+    return opensAsSaved() ? opened.name : platform().defaultName;
+  }
+
+  function saveArguments(content, name) {
+    const args = { content, defaultName: name };
+    if (opensAsSaved() && opened.folder !== null) args.defaultFolder = opened.folder;
+    return args;
   }
 
   // ---- Start -------------------------------------------------------------
@@ -556,6 +1023,7 @@
   window.addEventListener('DOMContentLoaded', () => {
     byId('next').addEventListener('click', goNext);
     byId('prev').addEventListener('click', goPrev);
+    listenForOpening();
     render();
   });
 })();

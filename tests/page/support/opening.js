@@ -1,0 +1,56 @@
+'use strict';
+// Opening a document: through a stub host's open dialog, by dropping files on
+// the page, or through the browser's file chooser.
+
+// A host whose every call waits until the test settles it (see bridge.js).
+const WAITING_HOST = '{ core: { invoke: record(deferred) } }';
+
+// Presses Ctrl+O and answers the host's open dialog with `answer` (a file
+// record, null for a cancelled dialog) or, when `fails`, rejects with it.
+async function openThroughHost(page, answer, fails = false) {
+  await page.keyboard.press('Control+O');
+  await page.evaluate(([value, reject]) => window.__settle(value, reject), [answer, fails]);
+}
+
+function hostFile(path, content) {
+  return { path, name: path.slice(path.lastIndexOf('/') + 1), content };
+}
+
+// Drops files on `target` as a file manager would: each file is
+// { name, text } or { name, bytes } (an array of byte values). Tells whether
+// the page took the drag over and the drop.
+async function dropFiles(page, files, target = '#step-body') {
+  return page.locator(target).first().evaluate((element, list) => {
+    const transfer = new DataTransfer();
+    for (const file of list) {
+      const part = file.bytes ? new Uint8Array(file.bytes) : file.text;
+      transfer.items.add(new File([part], file.name));
+    }
+    const fire = (type) => {
+      const event = new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer });
+      element.dispatchEvent(event);
+      return event.defaultPrevented;
+    };
+    return { dragover: fire('dragenter') && fire('dragover'), drop: fire('drop') };
+  }, files);
+}
+
+// Opens the browser's file chooser with `open` (a function that clicks or
+// presses what starts it) and picks one file given as { name, text }.
+async function chooseInBrowser(page, open, file) {
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), open()]);
+  await chooser.setFiles({ name: file.name, mimeType: 'application/octet-stream', buffer: Buffer.from(file.text) });
+  return chooser;
+}
+
+async function waitForStatus(page, text) {
+  await page.waitForFunction((expected) => document.getElementById('status').textContent === expected, text);
+}
+
+async function notKeptList(page) {
+  return page.locator('#step-body .not-kept li').allTextContents();
+}
+
+module.exports = {
+  WAITING_HOST, chooseInBrowser, dropFiles, hostFile, notKeptList, openThroughHost, waitForStatus,
+};
