@@ -8,7 +8,7 @@ const WAITING_HOST = '{ core: { invoke: record(deferred) } }';
 // Presses Ctrl+O and answers the host's open dialog with `answer` (a file
 // record, null for a cancelled dialog) or, when `fails`, rejects with it.
 async function openThroughHost(page, answer, fails = false) {
-  await page.keyboard.press('Control+O');
+  await page.keyboard.press('Control+o');
   await page.evaluate(([value, reject]) => window.__settle(value, reject), [answer, fails]);
 }
 
