@@ -778,6 +778,7 @@
   }
 
   // Reads one top-level member into `answers`; false when it was left out.
+  // A string time stamp counts as read: every build stamps a new one.
   function readMember(key, node, answers, isPlist, notKept) {
     if (key === 'settings') {
       readSettings(node, answers.settings, notKept);
@@ -793,7 +794,6 @@
     } else if (!(isPlist && key === 'modifiedWhen' && node.type === 'string')) {
       return false;
     }
-    // A time stamp is passed over: every build stamps a new one.
     return true;
   }
 
