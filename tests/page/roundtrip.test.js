@@ -88,9 +88,9 @@ for (const os of ['windows', 'macos', 'ios']) {
         opened += results.length;
       }
       assert.equal(opened, cases.length);
-      // Each open after the first replaced answers, so each asked first;
-      // those that came after an empty document did not need to.
-      assert.ok(dialogs.length >= cases.length / 2, `${dialogs.length} questions`);
+      // An open asks first exactly when the document before it held answers.
+      const holdsAnswers = (c) => Object.keys(JSON.parse(c.text)).some((key) => key !== 'modifiedWhen');
+      assert.equal(dialogs.length, cases.slice(0, -1).filter(holdsAnswers).length);
 
       if (way === 'host') {
         // Saving the last one offers exactly the text shown, in its own place.
