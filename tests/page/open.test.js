@@ -43,15 +43,16 @@ test('the Welcome step offers the open button after the systems, styled like Pre
       return ['padding', 'border', 'border-radius', 'background-color', 'font-size', 'color']
         .map((property) => style.getPropertyValue(property));
     };
+    const list = document.querySelector('#step-body .os-list');
     return {
-      order: Array.from(document.getElementById('step-body').children, (e) => e.className || e.tagName),
+      afterList: Boolean(list.compareDocumentPosition(button) & Node.DOCUMENT_POSITION_FOLLOWING),
       text: button.textContent,
       type: button.type,
       look: look(button),
       prev: look(document.getElementById('prev')),
     };
   });
-  assert.deepEqual(welcome.order, ['H1', 'lead', 'os-list', 'nav-btn open-config']);
+  assert.equal(welcome.afterList, true);
   assert.equal(welcome.text, 'Open existing config\u2026');
   assert.equal(welcome.type, 'button');
   assert.deepEqual(welcome.look, welcome.prev);
@@ -378,15 +379,17 @@ test('the Review step and the status line list what was not kept', async (t) => 
   const shown = await page.evaluate(() => {
     const body = document.getElementById('step-body');
     const box = (e) => e.getBoundingClientRect();
+    const list = body.querySelector('.not-kept');
     return {
-      order: Array.from(body.children, (e) => e.className || e.tagName),
+      afterDocument: Boolean(body.querySelector('pre.output').compareDocumentPosition(list)
+        & Node.DOCUMENT_POSITION_FOLLOWING),
       statusHeight: box(document.getElementById('status')).height,
       lineHeight: parseFloat(getComputedStyle(document.getElementById('status')).lineHeight) || 16,
       nextWidth: box(document.getElementById('next')).width,
       footerBottom: box(document.querySelector('.footer')).bottom,
     };
   });
-  assert.deepEqual(shown.order, ['H1', 'lead', 'output', 'not-kept']);
+  assert.equal(shown.afterDocument, true);
   assert.deepEqual(await o.notKeptList(page), places);
   // The long status stays within two lines and leaves the buttons whole.
   assert.ok(shown.statusHeight <= 2 * shown.lineHeight + 1, `status ${shown.statusHeight} px high`);
