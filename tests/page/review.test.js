@@ -255,7 +255,8 @@ function clipboardAs(replacement) {
     Object.defineProperty(Navigator.prototype, 'clipboard', { configurable: true, get: () => ${replacement} });
   })();`;
 }
-const REFUSING = `({ writeText: () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError')) })`;
+const REFUSING =
+  "({ writeText: () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError')) })";
 const COMMAND_REFUSES = 'document.execCommand = () => false;';
 const COMMAND_THROWS = "document.execCommand = () => { throw new DOMException('no', 'SecurityError'); };";
 
