@@ -34,8 +34,8 @@ function profile({ name, path }) {
 // Fills the cards of the current step, adding cards as needed; fields left
 // undefined stay empty. Values are set, not typed, so that any text goes in.
 async function fillCards(page, cards) {
+  for (let i = 1; i < cards.length; i += 1) await w.addCard(page);
   for (let i = 0; i < cards.length; i += 1) {
-    if (i > 0) await w.addCard(page);
     for (const [caption, text] of Object.entries(cards[i])) {
       if (text !== undefined) await w.setValue(w.field(w.cards(page).nth(i), caption), text);
     }
