@@ -37,7 +37,7 @@ const CASES = [
   ['[]', [[0, '<array/>']]],
   [`'a & b < c > d " e \\' f'`, [[0, `<string>a &amp; b &lt; c &gt; d " e ' f</string>`]]],
   [`'&amp; &lt;'`, [[0, '<string>&amp;amp; &amp;lt;</string>']]],
-  [`'tab\\there \\u0001 é ✓'`, [[0, '<string>tab\there \u0001 é ✓</string>']]],
+  [`'tab\\there \\u0001 é ✓'`, [[0, '<string>tab\there  é ✓</string>']]],
   [`{ 'a<b': 'yes', '&': 'no' }`, [[0, '<dict>'], [2, '<key>a&lt;b</key>'], [2, '<string>yes</string>'],
     [2, '<key>&amp;</key>'], [2, '<string>no</string>'], [0, '</dict>']]],
   [`['60', '2026-05-06T07:08:09.010Z', true, false]`, [[0, '<array>'], [2, '<string>60</string>'],
@@ -69,4 +69,40 @@ test('what the writer makes reads back in Python and libplist', async (t) => {
   };
   assert.deepEqual(readPlist(text), values);
   assert.deepEqual(plistutilRoundTrip(text), values);
+});
+
+// [text, what is written of it]: XML 1.0 holds tab, line feed, carriage return,
+// U+0020 to U+D7FF, U+E000 to U+FFFD and every paired surrogate; the rest is
+// left out.
+const HOLDABLE = [
+  ['\u0000a\u0001\u0008', 'a'],
+  ['\t\n\r', '\t\n\r'],
+  ['\u000b\u000c\u000e\u001f', ''],
+  ['\u0020\u007f\u0085\u00a0', '\u0020\u007f\u0085\u00a0'],
+  ['\ud7ff\ue000\ufffd', '\ud7ff\ue000\ufffd'],
+  ['\ufffe\uffff', ''],
+  ['a\ud800b\udc00c', 'abc'],
+  ['\udc00\ud800', ''],
+  ['\ud800\udc00 \udbff\udfff \ud83d\ude00', '\ud800\udc00 \udbff\udfff \ud83d\ude00'],
+  ['\ud83d\ud83d\ude00\ude00', '\ud83d\ude00'],
+  ['&\u0001amp;', '&amp;'],
+];
+
+test('characters that XML cannot hold are left out of strings and keys, and counted', async (t) => {
+  const page = await browser.open(t);
+  for (const [text, kept] of HOLDABLE) {
+    const shown = JSON.stringify(text);
+    const written = await page.evaluate(([value]) => ({
+      string: TLXPlist.toPlist(value),
+      key: TLXPlist.toPlist({ [value]: true }),
+      count: TLXPlist.countLeftOut(value),
+    }), [text]);
+    const escaped = kept.replace(/&/g, '&amp;');
+    assert.equal(written.string, plist([[0, `<string>${escaped}</string>`]]), shown);
+    assert.equal(written.key, plist([[0, '<dict>'], [2, `<key>${escaped}</key>`], [2, '<true/>'],
+      [0, '</dict>']]), shown);
+    assert.equal(written.count, text.length - kept.length, shown);
+    checkWellFormedXml(written.key);
+    assert.deepEqual(Object.keys(readPlist(written.key)), [kept.replace(/\r/g, '\n')], shown);
+  }
 });

@@ -503,7 +503,162 @@
       role: 'region',
       'aria-label': 'Configuration document',
     }));
+    body.appendChild(copyControls());
+    renderNotes(body);
     renderNotKept(body);
+  }
+
+  // ---- Review: copying and notes -----------------------------------------
+
+  const COPY_REFUSED = 'Could not copy: the page is not allowed to use the clipboard.';
+  const PORT_MIN = 1;
+  const PORT_MAX = 65535;
+
+  // What the copy button hands on: for iOS the root dictionary, which is what
+  // the XML field of a device-management console takes; else the whole file.
+  function copyTarget() {
+    if (platform().output === 'plist') {
+      return {
+        label: 'Copy dictionary',
+        hint: 'for the XML field of a device-management console',
+        text: () => rootDictionary(buildConfig()),
+        done: 'Copied the dictionary to the clipboard.',
+      };
+    }
+    return { label: 'Copy', text: buildConfig, done: 'Copied the document to the clipboard.' };
+  }
+
+  // The root dictionary stands in column 1; every nested one is indented, and
+  // no text can make a line of its own, so the first "<dict>" line and the
+  // last "</dict>" line are the root's.
+  function rootDictionary(plist) {
+    const lines = plist.split('\n');
+    return lines.slice(lines.indexOf('<dict>'), lines.lastIndexOf('</dict>') + 1).join('\n') + '\n';
+  }
+
+  function copyControls() {
+    const target = copyTarget();
+    const props = {
+      class: 'nav-btn copy-btn',
+      type: 'button',
+      text: target.label,
+      onclick: async () => {
+        // Built at the click, so an iOS copy carries the current time stamp.
+        const copied = await writeClipboard(target.text());
+        setStatus(copied ? target.done : COPY_REFUSED);
+      },
+    };
+    if (!target.hint) return el('div', { class: 'copy-row' }, [el('button', props)]);
+    props['aria-describedby'] = 'copy-hint';
+    return el('div', { class: 'copy-row' }, [
+      el('button', props),
+      el('span', { id: 'copy-hint', class: 'copy-hint', text: target.hint }),
+    ]);
+  }
+
+  // The asynchronous clipboard exists only in a secure context and may still
+  // refuse (no permission, window not focused); the copy command on a
+  // selected text field serves where it is missing or refuses.
+  async function writeClipboard(text) {
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      try {
+        await navigator.clipboard.writeText(text);
+        return true;
+      } catch (refused) {
+        // the copy command below may still be allowed
+      }
+    }
+    return copyBySelection(text);
+  }
+
+  function copyBySelection(text) {
+    const focused = document.activeElement;
+    const buffer = el('textarea', { class: 'copy-buffer', readonly: '', 'aria-hidden': 'true' });
+    buffer.value = text;
+    document.body.appendChild(buffer);
+    buffer.select();
+    let copied = false;
+    try {
+      copied = document.execCommand('copy');
+    } catch (refused) {
+      copied = false;
+    }
+    buffer.remove();
+    if (focused) focused.focus({ preventScroll: true });
+    return copied;
+  }
+
+  function leftOutNote(label, text) {
+    const count = TLXPlist.countLeftOut(text);
+    if (count === 0) return null;
+    return label + ': ' + (count === 1
+      ? '1 character that a property list cannot hold is left out.'
+      : count + ' characters that a property list cannot hold are left out.');
+  }
+
+  function portNote(card, port) {
+    if (!port) return null;
+    const value = portValue(port);
+    if (typeof value === 'number' && value >= PORT_MIN && value <= PORT_MAX) return null;
+    const written = typeof value === 'number' ? 'the number ' + value : 'text';
+    return card + ': port "' + port + '" is not a number from ' + PORT_MIN + ' to ' + PORT_MAX +
+      '; it is written as ' + written + '.';
+  }
+
+  // Read from the same records and by the same rules as the builder, so the
+  // notes speak of exactly what the document holds.
+  function proxyNotes(record, index, isPlist) {
+    const card = 'Proxy ' + (index + 1);
+    const texts = {
+      name: trimmed(record.name),
+      host: trimmed(record.host),
+      port: trimmed(record.port),
+      username: trimmed(record.username),
+      password: trimmed(record.password),
+    };
+    if (!texts.name && !texts.host) return [];
+    const notes = [portNote(card, texts.port)];
+    if (isPlist) {
+      if (texts.password) {
+        notes.push(card + ': the password is stored in the managed app configuration, ' +
+          'which the device keeps unencrypted.');
+      }
+      for (const [field, text] of Object.entries(texts)) {
+        notes.push(leftOutNote(card + ', ' + field, text));
+      }
+    }
+    return notes;
+  }
+
+  function profileNotes(record, index) {
+    const card = 'Profile ' + (index + 1);
+    const name = trimmed(record.name);
+    const path = trimmed(record.path);
+    if (!name && !path) return [];
+    return [leftOutNote(card + ', name', name), leftOutNote(card + ', path', path)];
+  }
+
+  // In the order of the document: proxies, profiles, then the URL / SiteTag.
+  function reviewNotes() {
+    const isPlist = platform().output === 'plist';
+    const notes = state.proxies.flatMap((record, index) => proxyNotes(record, index, isPlist));
+    if (isPlist) {
+      notes.push(...state.profiles.flatMap(profileNotes));
+      notes.push(leftOutNote('URL / SiteTag', trimmed(state.url)));
+    }
+    return notes.filter((note) => note !== null);
+  }
+
+  // A live region announces what is added to it, not what it holds when it
+  // appears; so the list is drawn empty first and filled after that frame.
+  function renderNotes(body) {
+    const notes = reviewNotes();
+    if (notes.length === 0) return;
+    const list = el('ul', { class: 'review-notes', 'aria-live': 'polite', 'aria-label': 'Notes' });
+    body.appendChild(list);
+    requestAnimationFrame(() => setTimeout(() => {
+      list.replaceChildren(...notes.map((note) => el('li', { text: note })));
+    }));
   }
 
   // ---- Saving ------------------------------------------------------------

@@ -10,9 +10,21 @@
     '<plist version="1.0">',
   ];
 
+  // Characters that XML 1.0 cannot hold, not even as character references:
+  // the C0 controls but tab, line feed and carriage return; U+FFFE and U+FFFF;
+  // a surrogate that is not half of a pair. Written raw, one of them makes the
+  // whole document unreadable, so they are left out.
+  const UNWRITABLE = /[\0-\x08\x0B\x0C\x0E-\x1F\uD800-\uDFFF\uFFFE\uFFFF]/gu;
+
+  // How many characters of the text the written document leaves out.
+  function countLeftOut(s) {
+    return (String(s).match(UNWRITABLE) || []).length;
+  }
+
   // Ampersand first, so the entities made afterwards stay intact.
   function escapeXml(s) {
-    return String(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+    return String(s).replace(UNWRITABLE, '')
+      .replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
   }
 
   // Integers always as plain digits: past 1e21 the engine would switch to an
@@ -58,5 +70,5 @@
     return [...HEADER, node(obj, 0), '</plist>'].join('\n') + '\n';
   }
 
-  window.TLXPlist = Object.freeze({ toPlist });
+  window.TLXPlist = Object.freeze({ toPlist, countLeftOut });
 })();

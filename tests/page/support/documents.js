@@ -41,9 +41,50 @@ function checkWellFormedXml(text) {
   execFileSync('xmllint', ['--noout', '--nonet', '-'], { input: text, stdio: ['pipe', 'pipe', 'pipe'] });
 }
 
+const READ_EACH_TWICE = `
+import json, plistlib, subprocess, sys
+read = []
+for name in sys.argv[1:]:
+    try:
+        with open(name, "rb") as file:
+            direct = plistlib.load(file)
+        subprocess.run(["plistutil", "-i", name, "-o", name + ".bin", "-f", "bin"], check=True,
+                       capture_output=True)
+        with open(name + ".bin", "rb") as file:
+            binary = file.read()
+        if not binary.startswith(b"bplist00"):
+            raise ValueError("plistutil did not write a binary property list")
+        read.append({"plistlib": direct, "plistutil": plistlib.loads(binary)})
+    except Exception as error:
+        read.append({"error": f"{type(error).__name__}: {error}"})
+json.dump(read, sys.stdout)
+`;
+
+// Many property-list texts at once, for speed: xmllint checks them all in one
+// run (and throws with its complaint), and one Python process reads each with
+// plistlib and, converted to the binary form by plistutil, once more. Answers
+// per text { plistlib, plistutil } as plain values, or { error }.
+function readPlistsEverywhere(texts) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'plists-'));
+  try {
+    const files = texts.map((text, index) => {
+      const file = path.join(dir, `${index}.plist`);
+      fs.writeFileSync(file, text);
+      return file;
+    });
+    execFileSync('xmllint', ['--noout', '--nonet', ...files], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const json = execFileSync(PYTHON, ['-c', READ_EACH_TWICE, ...files], { maxBuffer: 64 << 20 });
+    return JSON.parse(json.toString('utf8'));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 // The document of either kind as plain values, by the platform it was made for.
 function parseDocument(text, os) {
   return os === 'ios' ? readPlist(text) : JSON.parse(text);
 }
 
-module.exports = { readPlist, plistutilRoundTrip, checkWellFormedXml, parseDocument };
+module.exports = {
+  readPlist, readPlistsEverywhere, plistutilRoundTrip, checkWellFormedXml, parseDocument,
+};

@@ -54,6 +54,16 @@ async function fillCard(page, index, values) {
   }
 }
 
+// Sets a field's value as a paste would, for texts that cannot be typed
+// (control characters, broken surrogates); answers what the field then holds.
+async function setValue(input, text) {
+  return input.evaluate((element, value) => {
+    element.value = value;
+    element.dispatchEvent(new Event('input'));
+    return element.value;
+  }, text);
+}
+
 async function addCard(page) {
   await page.click('.add-btn');
 }
@@ -105,6 +115,7 @@ module.exports = {
   fillCard,
   goToStep,
   reviewText,
+  setValue,
   settingsView,
   statusText,
   typeInto,

@@ -1,0 +1,215 @@
+'use strict';
+// Whatever is typed or pasted into the iOS wizard, the managed app
+// configuration is a property list that other readers accept, holding every
+// answer but the characters that XML cannot hold. Random texts from a fixed
+// seed, so that a failure comes back the same on every run.
+const assert = require('node:assert/strict');
+const { test } = require('node:test');
+const { useBrowser } = require('./support/browser');
+const { readPlistsEverywhere } = require('./support/documents');
+
+const browser = useBrowser();
+
+const SEED = 0x5eed1e55;
+const CASES = 300;
+
+// mulberry32: small, fast and the same everywhere.
+function randomSource(seed) {
+  let a = seed >>> 0;
+  const next = () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = a;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+  const below = (n) => Math.floor(next() * n);
+  return { below, pick: (list) => list[below(list.length)], chance: (p) => next() < p };
+}
+
+const SPACES = [' ', '\t', '\u000b', '\u000c', '\u00a0', '\u2003', '\u3000', '\ufeff', '\u2028', '\u2029'];
+
+// Each pool gives one UTF-16 string: a character, or half of a pair.
+const POOLS = [
+  (r) => String.fromCharCode(0x20 + r.below(0x5f)), // printable ASCII, & < > " ' among it
+  (r) => String.fromCharCode(r.below(0x20)), // C0 controls, tab, line feed and carriage return among them
+  (r) => r.pick(SPACES),
+  (r) => String.fromCharCode(0x80 + r.below(0xff80)), // anywhere in the BMP, surrogates included
+  (r) => String.fromCharCode(0xd800 + r.below(0x800)), // a surrogate on its own
+  (r) => r.pick(['\ufffe', '\uffff', '\ufffd', '\ud7ff', '\ue000', '\u007f', '\u0085']),
+  (r) => String.fromCodePoint(0x10000 + r.below(0x100000)), // astral, as a pair
+  (r) => String.fromCharCode(0x30 + r.below(10)),
+];
+
+function randomText(r) {
+  if (r.chance(0.2)) return '';
+  let text = '';
+  for (let n = r.below(12); n > 0; n -= 1) text += r.pick(POOLS)(r);
+  return text;
+}
+
+// Some ports are digits only, with spaces about them, to be written as numbers.
+function randomPort(r) {
+  if (!r.chance(0.3)) return randomText(r);
+  let digits = '';
+  for (let n = 1 + r.below(6); n > 0; n -= 1) digits += String(r.below(10));
+  return (r.chance(0.5) ? r.pick(SPACES) : '') + digits + (r.chance(0.5) ? r.pick(SPACES) : '');
+}
+
+function randomCase(r) {
+  const cards = (make) => Array.from({ length: 1 + r.below(3) }, make);
+  return {
+    url: randomText(r),
+    profiles: cards(() => ({ name: randomText(r), path: randomText(r), killSwitch: r.chance(0.5) })),
+    proxies: cards(() => ({
+      name: randomText(r), host: randomText(r), port: randomPort(r), username: randomText(r),
+      password: randomText(r), basicAuth: r.chance(0.5),
+    })),
+  };
+}
+
+// Runs in the page: enters every case through the wizard's own controls and
+// answers what each field then held and the document that Review showed.
+function enterEveryCase(cases) {
+  const titles = ['Welcome', 'URL / SiteTag Import', 'Profile Import', 'Proxy', 'Settings', 'Review & Finish'];
+  const one = (selector, scope = document) => scope.querySelector(selector);
+  const all = (selector) => Array.from(document.querySelectorAll(selector));
+  const goTo = (title) => {
+    for (let at = titles.indexOf(one('.dot.active').textContent); at !== titles.indexOf(title);
+      at = titles.indexOf(one('.dot.active').textContent)) {
+      one(at < titles.indexOf(title) ? '#next' : '#prev').click();
+    }
+  };
+  const set = (card, label, text) => {
+    const input = one(`input[aria-label="${label}"]`, card);
+    input.value = text;
+    input.dispatchEvent(new Event('input'));
+    return input.value;
+  };
+  // A card added takes the focus, and the focus is kept through every redraw
+  // at the cost of a layout; nothing here needs it.
+  const cards = (count) => {
+    while (all('.repeat-list > .card').length < count) one('.add-btn').click();
+    while (all('.repeat-list > .card').length > count) one('.card .remove').click();
+    document.activeElement.blur();
+    return all('.repeat-list > .card');
+  };
+
+  all('.os-option').find((button) => button.textContent === 'iOS').click();
+  return cases.map((c) => {
+    goTo('URL / SiteTag Import');
+    const url = set(document, 'URL / SiteTag', c.url);
+
+    goTo('Profile Import');
+    const profiles = cards(c.profiles.length).map((card, i) => {
+      const wanted = c.profiles[i];
+      const box = one('input[type="checkbox"]', card);
+      if (box.checked !== wanted.killSwitch) box.click();
+      return {
+        name: set(card, 'Profile name', wanted.name),
+        path: set(card, 'Path or https link to your .tlx file', wanted.path),
+        killSwitch: box.checked,
+      };
+    });
+
+    goTo('Proxy');
+    // A Basic auth choice redraws the step, so the choices go first.
+    cards(c.proxies.length).forEach((card, i) => {
+      const option = c.proxies[i].basicAuth ? 'Yes' : 'No';
+      Array.from(card.querySelectorAll('.opt')).find((button) => button.textContent === option).click();
+    });
+    const proxies = all('.repeat-list > .card').map((card, i) => ({
+      name: set(card, 'Proxy name', c.proxies[i].name),
+      host: set(card, 'Proxy hostname or IP address', c.proxies[i].host),
+      port: set(card, 'Proxy port', c.proxies[i].port),
+      username: set(card, 'Username', c.proxies[i].username),
+      password: set(card, 'Password', c.proxies[i].password),
+      basicAuth: one('.opt.selected', card).textContent === 'Yes',
+    }));
+
+    goTo('Review & Finish');
+    return { held: { url, profiles, proxies }, text: one('pre.output').textContent };
+  });
+}
+
+// XML 1.0's Char production, code point by code point.
+function xmlHolds(codePoint) {
+  return codePoint === 0x9 || codePoint === 0xa || codePoint === 0xd ||
+    (codePoint >= 0x20 && codePoint <= 0xd7ff) || (codePoint >= 0xe000 && codePoint <= 0xfffd) ||
+    (codePoint >= 0x10000 && codePoint <= 0x10ffff);
+}
+
+function holdable(text) {
+  return Array.from(text).filter((character) => xmlHolds(character.codePointAt(0))).join('');
+}
+
+// The document that the answers call for, its texts less what XML cannot hold.
+function expectedDocument({ url, profiles, proxies }) {
+  const put = (entry, key, text) => {
+    if (text.trim()) entry[key] = holdable(text.trim());
+  };
+  const doc = {};
+  const proxyEntries = proxies.filter((p) => p.name.trim() || p.host.trim()).map((p) => {
+    const entry = {};
+    put(entry, 'proxy_name', p.name);
+    put(entry, 'proxy_host', p.host);
+    const port = p.port.trim();
+    if (/^[0-9]+$/.test(port) && Number.isSafeInteger(Number(port))) entry.proxy_port = Number(port);
+    else put(entry, 'proxy_port', port);
+    entry.basic_auth = p.basicAuth;
+    put(entry, 'proxy_username', p.username);
+    put(entry, 'proxy_password', p.password);
+    return entry;
+  });
+  const profileEntries = profiles.filter((p) => p.name.trim() || p.path.trim()).map((p) => {
+    const entry = {};
+    put(entry, 'profile_name', p.name);
+    put(entry, 'profile_path', p.path);
+    if (p.killSwitch) entry.kill_switch = true;
+    return entry;
+  });
+  if (proxyEntries.length > 0) doc.proxies = proxyEntries;
+  if (profileEntries.length > 0) doc.profiles = profileEntries;
+  put(doc, 'import-url', url);
+  return doc;
+}
+
+test(`${CASES} random iOS configurations are property lists holding every answer`, async (t) => {
+  const r = randomSource(SEED);
+  const cases = Array.from({ length: CASES }, () => randomCase(r));
+  const page = await browser.open(t);
+  const entered = await page.evaluate(enterEveryCase, cases);
+
+  const texts = entered.map(({ text }) => text);
+  entered.forEach(({ held, text }, index) => {
+    assert.ok(text.isWellFormed() && holdable(text) === text,
+      `case ${index}: ${JSON.stringify(held)}\nholds what XML cannot:\n${JSON.stringify(text)}`);
+  });
+  const read = readPlistsEverywhere(texts);
+  entered.forEach(({ held }, index) => {
+    const which = `case ${index}: ${JSON.stringify(held)}\n${texts[index]}`;
+    assert.equal(read[index].error, undefined, which);
+    const { modifiedWhen, ...doc } = read[index].plistlib;
+    assert.match(modifiedWhen, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/, which);
+    assert.deepEqual(doc, expectedDocument(held), which);
+    assert.deepEqual(read[index].plistutil, read[index].plistlib, which);
+  });
+
+  // The random cases do reach what they are meant to.
+  const held = entered.map((entry) => entry.held);
+  const fields = held.flatMap(({ url, profiles, proxies }) => [url,
+    ...profiles.flatMap((p) => [p.name, p.path]),
+    ...proxies.flatMap((p) => [p.name, p.host, p.port, p.username, p.password])]);
+  const proxies = held.flatMap((h) => h.proxies);
+  const profiles = held.flatMap((h) => h.profiles);
+  const REACHED = [
+    ['a lone surrogate', fields.some((text) => !text.isWellFormed())],
+    ['U+FFFE or U+FFFF', fields.some((text) => /[\ufffe\uffff]/.test(text))],
+    ['a control character that XML cannot hold', fields.some((text) => /[\u0000-\u0008\u000e-\u001f]/.test(text))],
+    ['an astral character', fields.some((text) => /[\ud800-\udbff][\udc00-\udfff]/.test(text))],
+    ['a digit-only port', proxies.some((p) => /^[0-9]+$/.test(p.port.trim()))],
+    ['a proxy card that is skipped', proxies.some((p) => !p.name.trim() && !p.host.trim())],
+    ['a profile card that is skipped', profiles.some((p) => !p.name.trim() && !p.path.trim())],
+  ];
+  for (const [what, reached] of REACHED) assert.ok(reached, `no case holds ${what}`);
+});

@@ -1,0 +1,354 @@
+'use strict';
+// The Review step past the document: copying it for a device-management
+// console, and the notes on values that will not work as the client reads them.
+const assert = require('node:assert/strict');
+const { test } = require('node:test');
+const { useBrowser } = require('./support/browser');
+const { audit } = require('./support/axe');
+const { bridgeScript, saveCalls } = require('./support/bridge');
+const { checkWellFormedXml, parseDocument, readPlist } = require('./support/documents');
+const { focused, tabTo } = require('./support/keyboard');
+const w = require('./support/wizard');
+
+const browser = useBrowser();
+
+const REVIEWED_AT = new Date('2026-05-06T07:08:09.010Z');
+const COPIED_AT = new Date('2026-05-06T07:12:30.250Z');
+const COPY_REFUSED = 'Could not copy: the page is not allowed to use the clipboard.';
+const COPIED = { ios: 'Copied the dictionary to the clipboard.', json: 'Copied the document to the clipboard.' };
+
+function proxy({ name, host, port, username, password }) {
+  return {
+    'Proxy name': name,
+    'Proxy hostname or IP address': host,
+    'Proxy port': port,
+    Username: username,
+    Password: password,
+  };
+}
+
+function profile({ name, path }) {
+  return { 'Profile name': name, 'Path or https link to your .tlx file': path };
+}
+
+// Fills the cards of the current step, adding cards as needed; fields left
+// undefined stay empty. Values are set, not typed, so that any text goes in.
+async function fillCards(page, cards) {
+  for (let i = 1; i < cards.length; i += 1) await w.addCard(page);
+  for (let i = 0; i < cards.length; i += 1) {
+    for (const [caption, text] of Object.entries(cards[i])) {
+      if (text !== undefined) await w.setValue(w.field(w.cards(page).nth(i), caption), text);
+    }
+  }
+}
+
+async function enter(page, os, { url, profiles, proxies }) {
+  await w.chooseOs(page, os);
+  if (url !== undefined) {
+    await w.goToStep(page, 'URL / SiteTag Import');
+    await w.setValue(w.field(page, 'URL / SiteTag'), url);
+  }
+  if (profiles) {
+    await w.goToStep(page, 'Profile Import');
+    await fillCards(page, profiles.map(profile));
+  }
+  if (proxies) {
+    await w.goToStep(page, 'Proxy');
+    await fillCards(page, proxies.map(proxy));
+  }
+}
+
+// The notes on the Review step once they are filled in; none when the step
+// has no notes list at all.
+async function notesShown(page) {
+  await w.goToStep(page, 'Review & Finish');
+  if ((await page.locator('.review-notes').count()) === 0) return [];
+  await page.locator('.review-notes li').first().waitFor();
+  return page.locator('.review-notes li').allTextContents();
+}
+
+// The root dictionary of a property-list text: everything between the three
+// header lines and the closing </plist> line.
+function rootDictionaryOf(plist) {
+  const lines = plist.split('\n');
+  assert.deepEqual(lines.slice(-2), ['</plist>', '']);
+  return lines.slice(3, -2).join('\n') + '\n';
+}
+
+function leftOut(count) {
+  return count === 1
+    ? '1 character that a property list cannot hold is left out.'
+    : `${count} characters that a property list cannot hold are left out.`;
+}
+
+const STORED_UNENCRYPTED =
+  'the password is stored in the managed app configuration, which the device keeps unencrypted.';
+
+// [case, platform, what is entered, the notes shown]
+const NOTE_CASES = [
+  ['ports outside 1 to 65535, by card position', 'windows', {
+    proxies: [
+      { name: 'fine', port: '8080' },
+      { name: 'letters', port: '80a' },
+      { host: 'proxy.example.com', port: '70000' },
+      { name: 'zero', port: '0' },
+      { name: 'leading zeros', port: ' 0080 ' },
+      { name: 'highest', port: '65535' },
+      { name: 'one over', port: '65536' },
+      { name: 'lowest', port: '1' },
+      { name: 'negative', port: '-1' },
+      { name: 'too long to hold', port: '9007199254740993' },
+    ],
+  }, [
+    'Proxy 2: port "80a" is not a number from 1 to 65535; it is written as text.',
+    'Proxy 3: port "70000" is not a number from 1 to 65535; it is written as the number 70000.',
+    'Proxy 4: port "0" is not a number from 1 to 65535; it is written as the number 0.',
+    'Proxy 7: port "65536" is not a number from 1 to 65535; it is written as the number 65536.',
+    'Proxy 9: port "-1" is not a number from 1 to 65535; it is written as text.',
+    'Proxy 10: port "9007199254740993" is not a number from 1 to 65535; it is written as text.',
+  ]],
+  ['iOS: a password is kept unencrypted; one of spaces is no password', 'ios', {
+    proxies: [{ name: 'a', password: 's3cret' }, { host: 'b', password: '   ' }, { name: 'c', password: 'x' }],
+  }, [`Proxy 1: ${STORED_UNENCRYPTED}`, `Proxy 3: ${STORED_UNENCRYPTED}`]],
+  ['iOS: characters a property list cannot hold, by card and field', 'ios', {
+    url: 'corp\uffff',
+    profiles: [{ name: 'Corp\u0000 VPN\ufffe' }, {}, { name: 'Field', path: '/p\ud800/x.tlx' }],
+    proxies: [{
+      name: 'a\u0001', host: 'h\u0002\u0003st', port: '80\u0004', username: 'u\udc00', password: 'p\u001f',
+    }],
+  }, [
+    'Proxy 1: port "80\u0004" is not a number from 1 to 65535; it is written as text.',
+    `Proxy 1: ${STORED_UNENCRYPTED}`,
+    `Proxy 1, name: ${leftOut(1)}`,
+    `Proxy 1, host: ${leftOut(2)}`,
+    `Proxy 1, port: ${leftOut(1)}`,
+    `Proxy 1, username: ${leftOut(1)}`,
+    `Proxy 1, password: ${leftOut(1)}`,
+    'Profile 1, name: 2 characters that a property list cannot hold are left out.',
+    `Profile 3, path: ${leftOut(1)}`,
+    `URL / SiteTag: ${leftOut(1)}`,
+  ]],
+  ['iOS: paired surrogates and the characters XML holds need no note', 'ios', {
+    profiles: [{ name: 'Équipe \ud83d\udee1 \t &<>"\'', path: '\u007f\u0085\ud7ff\ue000\ufffd' }],
+  }, []],
+  ['cards that are not written get no notes', 'ios', {
+    profiles: [{ path: ' \u00a0 ' }],
+    proxies: [{ port: '80a', username: 'u\u0001', password: 'secret' }],
+  }, []],
+  ['macOS: no password note, and control characters are escaped in JSON', 'macos', {
+    url: '\u0003x',
+    profiles: [{ name: '\u0001\u0002' }],
+    proxies: [{ name: 'a\u0001', port: '443', password: 's3cret' }],
+  }, []],
+];
+
+test('each note, its condition and its text', async (t) => {
+  for (const [name, os, entries, notes] of NOTE_CASES) {
+    const page = await browser.open(t);
+    await enter(page, os, entries);
+    assert.deepEqual(await notesShown(page), notes, name);
+    // Notes are read, never reached: nothing in the list takes the focus.
+    assert.equal(await page.locator('.review-notes :is(a, button, input, [tabindex])').count(), 0, name);
+  }
+});
+
+// Every kind of note at once, for a platform of each document kind.
+const NOTED = {
+  url: 'corp\u0001',
+  profiles: [{ name: 'Corp\u0000 VPN\ufffe', path: '/profiles/corp.tlx' }],
+  proxies: [
+    { name: 'Office', port: '80a', username: 'admin', password: 's3cret' },
+    { host: '10.1.2.3', port: '70000' },
+  ],
+};
+
+const NOTED_NOTES = {
+  windows: [
+    'Proxy 1: port "80a" is not a number from 1 to 65535; it is written as text.',
+    'Proxy 2: port "70000" is not a number from 1 to 65535; it is written as the number 70000.',
+  ],
+  ios: [
+    'Proxy 1: port "80a" is not a number from 1 to 65535; it is written as text.',
+    `Proxy 1: ${STORED_UNENCRYPTED}`,
+    'Proxy 2: port "70000" is not a number from 1 to 65535; it is written as the number 70000.',
+    `Profile 1, name: ${leftOut(2)}`,
+    `URL / SiteTag: ${leftOut(1)}`,
+  ],
+};
+
+for (const os of ['windows', 'ios']) {
+  test(`${os}: notes change neither the document nor the answers`, async (t) => {
+    const page = await browser.open(t, {
+      clock: REVIEWED_AT,
+      initScripts: [bridgeScript("{ core: { invoke: record(() => Promise.resolve('/srv/saved')) } }")],
+    });
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    await enter(page, os, NOTED);
+    const reviewed = await w.reviewText(page);
+    const notes = await notesShown(page);
+    assert.deepEqual(notes, NOTED_NOTES[os]);
+
+    const { modifiedWhen, ...doc } = parseDocument(reviewed, os);
+    const cleaned = os === 'ios' ? (text) => text.replace(/[\u0000\u0001\ufffe]/g, '') : (text) => text;
+    assert.deepEqual(doc, {
+      proxies: [
+        { proxy_name: 'Office', proxy_port: '80a', basic_auth: false, proxy_username: 'admin',
+          proxy_password: 's3cret' },
+        { proxy_host: '10.1.2.3', proxy_port: 70000, basic_auth: false },
+      ],
+      profiles: [{ profile_name: cleaned(NOTED.profiles[0].name), profile_path: '/profiles/corp.tlx' }],
+      'import-url': cleaned(NOTED.url),
+    });
+
+    // The answers keep every character; only the written document leaves some out.
+    await w.goToStep(page, 'Profile Import');
+    assert.equal(await w.field(page, 'Profile name').inputValue(), NOTED.profiles[0].name);
+    await w.goToStep(page, 'URL / SiteTag Import');
+    assert.equal(await w.field(page, 'URL / SiteTag').inputValue(), NOTED.url);
+
+    // Shown again, copied and saved: the same document, the same notes.
+    assert.equal(await w.reviewText(page), reviewed);
+    assert.deepEqual(await notesShown(page), notes);
+    await page.locator('.copy-btn').click();
+    await page.waitForFunction((text) => document.getElementById('status').textContent === text,
+      os === 'ios' ? COPIED.ios : COPIED.json);
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(copied, os === 'ios' ? rootDictionaryOf(reviewed) : reviewed);
+    await page.click('#next');
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'Saved to: /srv/saved');
+    const [[, args]] = await saveCalls(page);
+    assert.equal(args.content, reviewed);
+  });
+}
+
+test('iOS: the dictionary copied is the root dictionary, stamped at copying', async (t) => {
+  const page = await browser.open(t, { clock: REVIEWED_AT });
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  await enter(page, 'ios', { profiles: [{ name: 'Sales & <EU>', path: '/profiles/eu.tlx' }] });
+  await w.goToStep(page, 'Settings');
+  await w.chooseSetting(page, 'user-restrictions (lock managed settings)', 'Yes');
+  const reviewed = await w.reviewText(page);
+  assert.equal(await page.locator('.copy-btn').textContent(), 'Copy dictionary');
+  assert.equal(await page.locator('.copy-hint').textContent(),
+    'for the XML field of a device-management console');
+
+  await page.clock.setFixedTime(COPIED_AT);
+  await page.locator('.copy-btn').click();
+  await page.waitForFunction((text) => document.getElementById('status').textContent === text, COPIED.ios);
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  const restamped = reviewed.replace(REVIEWED_AT.toISOString(), COPIED_AT.toISOString());
+  assert.equal(copied, rootDictionaryOf(restamped));
+  assert.ok(copied.startsWith('<dict>\n  <key>modifiedWhen</key>\n'), copied);
+  assert.ok(copied.endsWith('\n  </array>\n</dict>\n'), copied);
+  // Between the header and the closing element again, it is the whole document.
+  const rewrapped = reviewed.split('\n').slice(0, 3).join('\n') + '\n' + copied + '</plist>\n';
+  checkWellFormedXml(rewrapped);
+  assert.deepEqual(readPlist(rewrapped), { ...readPlist(reviewed), modifiedWhen: COPIED_AT.toISOString() });
+  assert.equal(await page.locator('pre.output').textContent(), reviewed, 'the shown document stays');
+});
+
+// Hides the asynchronous clipboard from the page, or puts a refusing one in
+// its place, keeping the real one as window.__clipboard for the test.
+function clipboardAs(replacement) {
+  return `(() => {
+    Object.defineProperty(window, '__clipboard', { value: navigator.clipboard });
+    Object.defineProperty(Navigator.prototype, 'clipboard', { configurable: true, get: () => ${replacement} });
+  })();`;
+}
+const REFUSING =
+  "({ writeText: () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError')) })";
+const COMMAND_REFUSES = 'document.execCommand = () => false;';
+const COMMAND_THROWS = "document.execCommand = () => { throw new DOMException('no', 'SecurityError'); };";
+
+// [case, scripts run before the page's, platform, copied]
+const CLIPBOARDS = [
+  ['the asynchronous clipboard', [], 'macos', true],
+  ['no asynchronous clipboard: the copy command', [clipboardAs('undefined')], 'ios', true],
+  ['a refusing asynchronous clipboard: the copy command', [clipboardAs(REFUSING)], 'windows', true],
+  ['both refuse', [clipboardAs(REFUSING), COMMAND_REFUSES], 'ios', false],
+  ['no asynchronous clipboard, and the copy command throws', [clipboardAs('undefined'), COMMAND_THROWS],
+    'windows', false],
+];
+
+for (const [name, initScripts, os, copies] of CLIPBOARDS) {
+  test(`copying with the keyboard, ${name}`, async (t) => {
+    const page = await browser.open(t, { clock: REVIEWED_AT, initScripts });
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    const clipboard = (body) => page.evaluate(body);
+    await clipboard(() => (window.__clipboard || navigator.clipboard).writeText('held before'));
+    await enter(page, os, { profiles: [{ name: 'Équipe ✓ \ud83d\udee1' }] });
+    const reviewed = await w.reviewText(page);
+    const label = os === 'ios' ? 'Copy dictionary' : 'Copy';
+
+    await tabTo(page, { tag: 'button', name: label });
+    await page.keyboard.press('Enter');
+    const status = copies ? (os === 'ios' ? COPIED.ios : COPIED.json) : COPY_REFUSED;
+    await page.waitForFunction((text) => document.getElementById('status').textContent === text, status);
+    const expected = !copies ? 'held before' : os === 'ios' ? rootDictionaryOf(reviewed) : reviewed;
+    assert.equal(await clipboard(() => (window.__clipboard || navigator.clipboard).readText()), expected);
+    assert.deepEqual(await focused(page), { tag: 'button', type: 'button', name: label, group: null },
+      'the focus stays on the button');
+    assert.equal(await page.locator('textarea').count(), 0, 'nothing is left behind');
+  });
+}
+
+test('Windows and macOS: one "Copy" button and no line beside it', async (t) => {
+  const page = await browser.open(t);
+  for (const os of ['windows', 'macos']) {
+    await w.chooseOs(page, os);
+    await w.goToStep(page, 'Review & Finish');
+    assert.deepEqual(await page.locator('.copy-row').evaluate((row) => Array.from(row.children,
+      (child) => [child.tagName, child.className, child.textContent])), [['BUTTON', 'nav-btn copy-btn', 'Copy']], os);
+  }
+});
+
+test('the copy row and the notes come after the document, and are announced politely', async (t) => {
+  // Notes the children that each notes list has at the moment it is inserted.
+  const watch = `(() => {
+    const seen = [];
+    Object.defineProperty(window, '__notesInserted', { value: seen });
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        for (const node of change.addedNodes) {
+          if (node.nodeType === 1 && node.matches('.review-notes')) seen.push(node.childElementCount);
+        }
+      }
+    }).observe(document, { childList: true, subtree: true });
+  })();`;
+  const page = await browser.open(t, { initScripts: [watch] });
+  await enter(page, 'ios', NOTED);
+  const notes = await notesShown(page);
+  const layout = await page.evaluate(() => ({
+    order: Array.from(document.getElementById('step-body').children, (child) => child.className || child.tagName),
+    live: document.querySelector('.review-notes').getAttribute('aria-live'),
+    described: document.getElementById(document.querySelector('.copy-btn').getAttribute('aria-describedby'))
+      .textContent,
+  }));
+  assert.deepEqual(layout, {
+    order: ['H1', 'lead', 'output', 'copy-row', 'review-notes'],
+    live: 'polite',
+    described: 'for the XML field of a device-management console',
+  });
+  assert.deepEqual(await page.evaluate(() => window.__notesInserted), [0],
+    'the list is drawn empty and filled afterwards, so that its notes are announced');
+  assert.deepEqual(await page.getByRole('list', { name: 'Notes' }).getByRole('listitem').allTextContents(), notes);
+
+  // From the copy button the focus moves on past the notes to the footer.
+  await page.locator('.copy-btn').focus();
+  await page.keyboard.press('Tab');
+  assert.deepEqual(await focused(page), { tag: 'button', type: 'button', name: '< Previous', group: null });
+});
+
+for (const os of ['windows', 'ios']) {
+  test(`${os}: axe finds nothing to mend on Review with notes, after a copy`, async (t) => {
+    const page = await browser.open(t);
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    await enter(page, os, NOTED);
+    await notesShown(page);
+    await page.locator('.copy-btn').click();
+    await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+    const result = await audit(page);
+    assert.deepEqual(result.violations, []);
+    for (const node of result.contrast) t.diagnostic(`contrast ${node.fg} on ${node.bg}: ${node.ratio}:1`);
+  });
+}
