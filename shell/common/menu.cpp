@@ -29,6 +29,16 @@ Submenu SubmenuBuilder::finish() && { return std::move(submenu_); }
 }  // namespace shell::menu
 
 namespace shell::detail {
+namespace {
+
+Error entry_error(const menu::Submenu& submenu, std::size_t index, std::string_view problem) {
+  std::string message = "menu \"";
+  message.append(submenu.title).append("\", entry ").append(std::to_string(index + 1));
+  message.append(": ").append(problem);
+  return Error{std::move(message)};
+}
+
+}  // namespace
 
 Result<void> check_menu(const menu::Menu& menu) {
   bool has_about = false;
@@ -37,14 +47,13 @@ Result<void> check_menu(const menu::Menu& menu) {
     for (std::size_t index = 0; index < submenu.entries.size(); ++index) {
       const auto* item = std::get_if<menu::Item>(&submenu.entries[index]);
       if (!item || item->kind != menu::Standard::about) continue;
-      const auto fault = [&](std::string_view problem) {
-        return std::unexpected(Error{"menu \"" + submenu.title + "\", entry " +
-                                     std::to_string(index + 1) + ": " + std::string(problem)});
-      };
       // The About panel has nothing to show without its record, and the
       // application has one About panel.
-      if (!item->about) return fault("an About item needs an About record");
-      if (has_about) return fault("more than one About item");
+      if (!item->about) {
+        return std::unexpected(entry_error(submenu, index, "an About item needs an About record"));
+      }
+      if (has_about)
+        return std::unexpected(entry_error(submenu, index, "more than one About item"));
       has_about = true;
     }
   }
