@@ -11,9 +11,9 @@
 
 #include "app_settings.hpp"
 #include "gtk/gobject_ptr.hpp"
+#include "harness.hpp"
 #include "menu_hook.hpp"
 #include "page.hpp"
-#include "shell/testing/harness.hpp"
 #include "startup.hpp"
 
 namespace {
@@ -46,7 +46,7 @@ const next = () => press('Next >');
 constexpr std::string_view kDrawn =
     "await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)));";
 
-Result<void> act(shell::testing::Harness& harness, std::string_view steps) {
+Result<void> act(test::Harness& harness, std::string_view steps) {
   const auto done =
       harness.run_script("main", std::string(kActions) + std::string(steps) + std::string(kDrawn));
   if (!done) return std::unexpected(done.error());
@@ -55,7 +55,7 @@ Result<void> act(shell::testing::Harness& harness, std::string_view steps) {
   return {};
 }
 
-Result<void> grab(shell::testing::Harness& harness, const std::string& path) {
+Result<void> grab(test::Harness& harness, const std::string& path) {
   const auto xid = GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(harness.window("main"))));
   const std::string window = std::to_string(xid);
   GError* error = nullptr;
@@ -80,7 +80,7 @@ Result<void> grab(shell::testing::Harness& harness, const std::string& path) {
   return {};
 }
 
-Result<void> walk(shell::testing::Harness& harness, const std::string& directory) {
+Result<void> walk(test::Harness& harness, const std::string& directory) {
   const std::pair<std::string_view, std::string_view> shots[] = {
       {"welcome", "press('macOS');"},
       {"settings",
@@ -109,8 +109,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: " << argv[0] << " DIRECTORY\n";
     return 2;
   }
-  auto harness = shell::testing::Harness::start(host::make_app_builder(host::menu_hook),
-                                                host::kSettings, host::kPage);
+  auto harness =
+      test::Harness::start(host::make_app_builder(host::menu_hook), host::kSettings, host::kPage);
   if (!harness) {
     std::cerr << "The wizard did not start: " << harness.error().message << '\n';
     return 1;

@@ -43,8 +43,6 @@ inline constexpr shell::Settings kSettings{
             .version = "0.1.0",
             .identifier = "net.tunnelix.GlobalConfigWizard",
             .package_name = "global-config-wizard",
-            .description = "Tunnelix Connect Global Config Wizard",
-            .authors = {},
         },
     .windows = kWindows,
     .bridge = true,

@@ -1,11 +1,26 @@
 #include "command_handler.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <string_view>
 
 #include "save_config.hpp"
 
 namespace host {
+namespace {
+
+// A host command: its name, and the body that runs as a task and answers the
+// call through the invocation's responder.
+struct HostCommand {
+  std::string_view name;
+  void (*body)(shell::Invocation&);
+};
+
+constexpr HostCommand kCommands[] = {
+    {"save_config", save_config},
+};
+
+}  // namespace
 
 void start_command_task(shell::Invocation& invocation, CommandBody body) {
   auto& runtime = invocation.app.runtime();
@@ -19,9 +34,11 @@ void start_command_task(shell::Invocation& invocation, CommandBody body) {
 }
 
 shell::Handled handle_command(shell::Invocation& invocation) {
-  // These 11 bytes exactly: no case folding, no trimming, no prefix.
-  if (std::string_view(invocation.command) != "save_config") return shell::Handled::no;
-  start_command_task(invocation, save_config);
+  // The name's bytes exactly: no case folding, no trimming, no prefix.
+  const auto* command =
+      std::ranges::find(kCommands, std::string_view(invocation.command), &HostCommand::name);
+  if (command == std::end(kCommands)) return shell::Handled::no;
+  start_command_task(invocation, command->body);
   return shell::Handled::yes;
 }
 

@@ -12,8 +12,8 @@ using CommandBody = std::function<void(shell::Invocation&)>;
 // invocation; an exception from the body rejects the call with its text.
 void start_command_task(shell::Invocation& invocation, CommandBody body);
 
-// The host's command handler: takes "save_config", byte for byte, and
-// nothing else.
+// The host's command handler: takes the calls of the host's commands, each
+// by its name byte for byte, and nothing else.
 shell::Handled handle_command(shell::Invocation& invocation);
 
 }  // namespace host

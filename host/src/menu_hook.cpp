@@ -26,7 +26,7 @@ shell::menu::AboutRecord about_record() {
   return record;
 }
 
-shell::Result<shell::menu::Submenu> application_submenu() {
+shell::menu::Submenu application_submenu() {
   SubmenuBuilder builder(kName);
   builder.add_about(about_record())
       .separator()
@@ -40,7 +40,7 @@ shell::Result<shell::menu::Submenu> application_submenu() {
   return std::move(builder).finish();
 }
 
-shell::Result<shell::menu::Submenu> edit_submenu() {
+shell::menu::Submenu edit_submenu() {
   SubmenuBuilder builder("Edit");
   builder.add(Standard::undo)
       .add(Standard::redo)
@@ -52,7 +52,7 @@ shell::Result<shell::menu::Submenu> edit_submenu() {
   return std::move(builder).finish();
 }
 
-shell::Result<shell::menu::Submenu> window_submenu() {
+shell::menu::Submenu window_submenu() {
   SubmenuBuilder builder("Window");
   builder.add(Standard::minimize).add(Standard::close_window);
   return std::move(builder).finish();
@@ -61,13 +61,7 @@ shell::Result<shell::menu::Submenu> window_submenu() {
 }  // namespace
 
 shell::Result<shell::menu::Menu> menu_hook(const shell::AppHandle&) {
-  auto application = application_submenu();
-  if (!application) return std::unexpected(std::move(application).error());
-  auto edit = edit_submenu();
-  if (!edit) return std::unexpected(std::move(edit).error());
-  auto window = window_submenu();
-  if (!window) return std::unexpected(std::move(window).error());
-  return shell::menu::make_menu({*std::move(application), *std::move(edit), *std::move(window)});
+  return shell::menu::Menu{{application_submenu(), edit_submenu(), window_submenu()}};
 }
 
 }  // namespace host

@@ -11,7 +11,7 @@ namespace host {
 
 void save_config(shell::Invocation& invocation) {
   auto& responder = invocation.responder;
-  auto arguments = read_save_arguments(invocation.args);
+  auto arguments = read_save_arguments(invocation.command, invocation.args);
   if (!arguments) return std::move(responder).reject(arguments.error());
 
   auto* dialog = invocation.app.facility<shell::DialogFacility>();

@@ -11,7 +11,7 @@ class AppInfoFacility final : public Facility {
 
   std::string_view name() const override { return "app"; }
 
-  Result<void> initialise(const AppHandle&, const Json&) override { return {}; }
+  Result<void> initialise(const AppHandle&) override { return {}; }
 
   std::span<const PageCommand> page_commands() const override { return kCommands; }
 

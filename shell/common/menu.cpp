@@ -3,21 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "common/menu_check.hpp"
+
 namespace shell::menu {
 
 SubmenuBuilder::SubmenuBuilder(std::string title) : submenu_{std::move(title), {}} {}
 
 SubmenuBuilder& SubmenuBuilder::add(Standard kind) {
-  if (kind == Standard::about) {
-    // Only add_about() can make an About item: the panel has nothing to show
-    // without its record.
-    if (!first_error_) {
-      first_error_ = Error{"menu \"" + submenu_.title + "\", entry " +
-                           std::to_string(submenu_.entries.size() + 1) +
-                           ": an About item needs an About record"};
-    }
-    return *this;
-  }
   submenu_.entries.emplace_back(Item{kind, std::nullopt});
   return *this;
 }
@@ -32,12 +24,40 @@ SubmenuBuilder& SubmenuBuilder::separator() {
   return *this;
 }
 
-Result<Submenu> SubmenuBuilder::finish() && {
-  if (submenu_.title.empty()) return std::unexpected(Error{"a submenu needs a title"});
-  if (first_error_) return std::unexpected(*std::move(first_error_));
-  return std::move(submenu_);
-}
-
-Result<Menu> make_menu(std::vector<Submenu> submenus) { return Menu{std::move(submenus)}; }
+Submenu SubmenuBuilder::finish() && { return std::move(submenu_); }
 
 }  // namespace shell::menu
+
+namespace shell::detail {
+namespace {
+
+Error entry_error(const menu::Submenu& submenu, std::size_t index, std::string_view problem) {
+  std::string message = "menu \"";
+  message.append(submenu.title).append("\", entry ").append(std::to_string(index + 1));
+  message.append(": ").append(problem);
+  return Error{std::move(message)};
+}
+
+}  // namespace
+
+Result<void> check_menu(const menu::Menu& menu) {
+  bool has_about = false;
+  for (const auto& submenu : menu.submenus) {
+    if (submenu.title.empty()) return std::unexpected(Error{"a submenu needs a title"});
+    for (std::size_t index = 0; index < submenu.entries.size(); ++index) {
+      const auto* item = std::get_if<menu::Item>(&submenu.entries[index]);
+      if (!item || item->kind != menu::Standard::about) continue;
+      // The About panel has nothing to show without its record, and the
+      // application has one About panel.
+      if (!item->about) {
+        return std::unexpected(entry_error(submenu, index, "an About item needs an About record"));
+      }
+      if (has_about)
+        return std::unexpected(entry_error(submenu, index, "more than one About item"));
+      has_about = true;
+    }
+  }
+  return {};
+}
+
+}  // namespace shell::detail

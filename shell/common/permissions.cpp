@@ -6,6 +6,9 @@
 namespace shell::detail {
 namespace {
 
+// The grants' name for the default sets of the shell's own facilities.
+constexpr std::string_view kBuiltinDefaults = "core:default";
+
 std::string qualified(std::string_view facility, std::string_view command) {
   return std::string(facility) + "." + std::string(command);
 }
@@ -20,7 +23,7 @@ Result<std::vector<std::string>> commands_of(std::string_view permission,
                                              std::span<const Facility* const> builtins,
                                              std::span<const Facility* const> facilities) {
   std::vector<std::string> commands;
-  if (permission == "core:default") {
+  if (permission == kBuiltinDefaults) {
     for (const auto* facility : builtins) add_default_set(*facility, commands);
     return commands;
   }

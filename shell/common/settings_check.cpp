@@ -21,10 +21,6 @@ Result<void> check_window(const WindowSettings& window, const AssetSet& assets) 
     return std::unexpected(window_error(window, "shows " + key + ", which is not packed"));
   if (window.width <= 0 || window.height <= 0)
     return std::unexpected(window_error(window, "has no size"));
-  if (!window.shadow)
-    return std::unexpected(window_error(window, "cannot be drawn without a shadow here"));
-  if (window.zoom_hotkeys)
-    return std::unexpected(window_error(window, "cannot have zoom keys here"));
   return {};
 }
 

@@ -27,8 +27,9 @@ GObjectPtr<WebKitWebView> make_view(WebKitWebContext* context) {
 
 }  // namespace
 
-AppWindow::AppWindow(GtkCore& core, GtkApplication* application, WebKitWebContext* context,
-                     const WindowSettings& window, const Settings& settings)
+AppWindow::AppWindow(detail::PageCalls& calls, GtkApplication* application,
+                     WebKitWebContext* context, const WindowSettings& window,
+                     const Settings& settings)
     : settings_(window),
       view_(make_view(context)),
       window_(add_ref(GTK_WINDOW(gtk_application_window_new(application)))) {
@@ -48,7 +49,7 @@ AppWindow::AppWindow(GtkCore& core, GtkApplication* application, WebKitWebContex
   keep_on_app_pages(view_.get());
   limit_context_menu(view_.get());
   if (settings.bridge)
-    bridge_ = std::make_unique<Bridge>(core, std::string(window.label), view_.get(), settings);
+    bridge_ = std::make_unique<Bridge>(calls, std::string(window.label), view_.get());
 
   g_signal_connect(gtk_window, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect_after(gtk_window, "realize", G_CALLBACK(on_realize), this);

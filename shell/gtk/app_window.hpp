@@ -6,19 +6,18 @@
 #include <memory>
 #include <string_view>
 
+#include "common/page_calls.hpp"
 #include "gtk/bridge.hpp"
 #include "gtk/gobject_ptr.hpp"
 #include "shell/settings.hpp"
 
 namespace shell::gtk {
 
-class GtkCore;
-
 // One configured window: a GtkApplicationWindow whose content is a web view
 // of exactly the configured size, kept on the application's pages.
 class AppWindow {
  public:
-  AppWindow(GtkCore& core, GtkApplication* application, WebKitWebContext* context,
+  AppWindow(detail::PageCalls& calls, GtkApplication* application, WebKitWebContext* context,
             const WindowSettings& window, const Settings& settings);
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;

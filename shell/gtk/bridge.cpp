@@ -1,8 +1,7 @@
 #include "gtk/bridge.hpp"
 
 #include "common/app_url.hpp"
-#include "gtk/core_script.hpp"
-#include "gtk/gtk_core.hpp"
+#include "common/bridge_script.hpp"
 #include "gtk/reply_channel.hpp"
 
 namespace shell::gtk {
@@ -20,15 +19,13 @@ void add_script(WebKitUserContentManager* content, std::string_view source) {
 
 }  // namespace
 
-Bridge::Bridge(GtkCore& core, std::string label, WebKitWebView* view, const Settings& settings)
-    : core_(core),
+Bridge::Bridge(detail::PageCalls& calls, std::string label, WebKitWebView* view)
+    : calls_(calls),
       label_(std::move(label)),
       view_(add_ref(view)),
       content_(add_ref(webkit_web_view_get_user_content_manager(view))) {
-  if (settings.security.freeze_prototype) add_script(content_.get(), kFreezePrototypeScript);
-  add_script(content_.get(), kCoreScript);
-  for (const auto script : core_.page_scripts()) add_script(content_.get(), script);
-  const std::string name(kBridgeHandler);
+  for (const auto script : calls_.document_scripts()) add_script(content_.get(), script);
+  const std::string name(detail::kBridgeHandler);
   g_signal_connect(content_.get(), ("script-message-with-reply-received::" + name).c_str(),
                    G_CALLBACK(on_message), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(),
@@ -37,7 +34,7 @@ Bridge::Bridge(GtkCore& core, std::string label, WebKitWebView* view, const Sett
 
 Bridge::~Bridge() {
   webkit_user_content_manager_unregister_script_message_handler(
-      content_.get(), std::string(kBridgeHandler).c_str());
+      content_.get(), std::string(detail::kBridgeHandler).c_str());
   g_signal_handlers_disconnect_by_data(content_.get(), this);
 }
 
@@ -57,22 +54,8 @@ void Bridge::answer(JSCValue* message, WebKitScriptMessageReply* reply) {
   // first page has loaded would stall that load.
   auto channel = std::make_unique<ScriptReplyChannel>(reply, jsc_value_get_context(message));
   const GCharPtr text(jsc_value_to_json(message, 0));
-  Json call = text ? Json::parse(text.get(), nullptr, false) : Json();
-  if (!call.is_object() || !call.contains("command") || !call["command"].is_string()) {
-    channel->reject("A call without a command name was refused");
-    return;
-  }
-  std::string command = call["command"];
-  Responder responder(std::move(channel), command);
   const char* uri = webkit_web_view_get_uri(view_.get());
-  if (!uri || !detail::is_app_url(uri)) {
-    std::move(responder).reject("Command " + command +
-                                " was refused: only the application's own pages may call it");
-    return;
-  }
-  Json args = call.contains("args") ? std::move(call["args"]) : Json::object();
-  core_.dispatch(Invocation{std::move(command), std::move(args), std::move(responder),
-                            AccessInfo{label_, std::string(detail::kAppOrigin)}, core_.handle()});
+  calls_.receive(label_, uri ? uri : "", text ? text.get() : "", std::move(channel));
 }
 
 }  // namespace shell::gtk

@@ -4,20 +4,17 @@
 
 #include <string>
 
+#include "common/page_calls.hpp"
 #include "gtk/gobject_ptr.hpp"
-#include "shell/settings.hpp"
 
 namespace shell::gtk {
 
-class GtkCore;
-
-// The script bridge of one window: installs the core script and the
-// facilities' scripts into each of its documents before the page's own, and
-// hands every call from the window's page to the core. Calls are answered
-// only while the window shows one of the application's own pages.
+// The script bridge of one window: installs the application's document
+// scripts into each of its documents before the page's own, and hands every
+// message from the window's page on to `calls`, with a channel for the answer.
 class Bridge {
  public:
-  Bridge(GtkCore& core, std::string label, WebKitWebView* view, const Settings& settings);
+  Bridge(detail::PageCalls& calls, std::string label, WebKitWebView* view);
   Bridge(const Bridge&) = delete;
   Bridge& operator=(const Bridge&) = delete;
   ~Bridge();
@@ -27,7 +24,7 @@ class Bridge {
                              WebKitScriptMessageReply* reply, gpointer self);
   void answer(JSCValue* message, WebKitScriptMessageReply* reply);
 
-  GtkCore& core_;
+  detail::PageCalls& calls_;
   const std::string label_;
   GObjectPtr<WebKitWebView> view_;
   GObjectPtr<WebKitUserContentManager> content_;

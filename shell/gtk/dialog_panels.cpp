@@ -1,11 +1,6 @@
 #include "gtk/dialog_panels.hpp"
 
 namespace shell::gtk {
-namespace {
-
-Error quit_first() { return Error{"The application quit before the panel was answered"}; }
-
-}  // namespace
 
 SavePanel::SavePanel(GtkWindow* parent, const SaveRequest& request,
                      std::move_only_function<void(SaveAnswer)> done)
@@ -35,7 +30,7 @@ SavePanel::SavePanel(GtkWindow* parent, const SaveRequest& request,
 SavePanel::~SavePanel() {
   g_signal_handlers_disconnect_by_data(chooser_.get(), this);
   gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(chooser_.get()));
-  if (done_) done_(std::unexpected(quit_first()));
+  if (done_) done_(std::unexpected(detail::panel_closed_unanswered()));
 }
 
 void SavePanel::on_response(GtkNativeDialog*, gint response, gpointer self) {

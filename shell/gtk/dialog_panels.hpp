@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/panel_host.hpp"
 #include "gtk/gobject_ptr.hpp"
 #include "shell/dialog.hpp"
 
@@ -22,7 +23,7 @@ class Panel {
   bool answered_ = false;
 };
 
-using SaveAnswer = Result<std::optional<FileLocation>>;
+using detail::SaveAnswer;
 
 // The save panel, modal for `parent` (when there is one), asking before it
 // replaces an existing file.

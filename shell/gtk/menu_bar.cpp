@@ -90,30 +90,25 @@ GObjectPtr<GSimpleAction> make_action(std::string_view name, GCallback callback,
   return action;
 }
 
-Result<void> add_application_action(MenuBar& bar, GtkApplication* app, const menu::Item& item,
-                                    std::string_view name) {
+void add_application_action(MenuBar& bar, GtkApplication* app, const menu::Item& item,
+                            std::string_view name) {
   if (item.kind == menu::Standard::about) {
-    if (!item.about) return std::unexpected(Error{"an About item needs an About record"});
-    if (bar.has_action(name)) return std::unexpected(Error{"more than one About item"});
     auto action = make_action(name, G_CALLBACK(on_about), app);
     // The record lives as long as the action, which the application owns.
     g_object_set_data_full(G_OBJECT(action.get()), kAboutRecordKey,
                            new menu::AboutRecord(*item.about),
                            [](gpointer record) { delete static_cast<menu::AboutRecord*>(record); });
     bar.actions.push_back(std::move(action));
-    return {};
+    return;
   }
   // Hide and Quit: one action however often the item appears.
-  if (bar.has_action(name)) return {};
+  if (bar.has_action(name)) return;
   auto callback = item.kind == menu::Standard::quit ? G_CALLBACK(on_quit) : G_CALLBACK(on_hide);
   bar.actions.push_back(make_action(name, callback, app));
-  return {};
 }
 
 // The submenu's GTK items, one section between each pair of separators.
-Result<GObjectPtr<GMenu>> make_submenu(MenuBar& bar, GtkApplication* app,
-                                       const menu::Submenu& submenu) {
-  if (submenu.title.empty()) return std::unexpected(Error{"a submenu needs a title"});
+GObjectPtr<GMenu> make_submenu(MenuBar& bar, GtkApplication* app, const menu::Submenu& submenu) {
   GObjectPtr<GMenu> model(g_menu_new());
   GObjectPtr<GMenu> section(g_menu_new());
   // Sections emptied by left-out items are dropped, so no separators double up.
@@ -132,10 +127,7 @@ Result<GObjectPtr<GMenu>> make_submenu(MenuBar& bar, GtkApplication* app,
     auto standard = standard_item(item->kind);
     if (!standard) continue;
     if (standard->scope == ActionScope::application) {
-      auto added = add_application_action(bar, app, *item, standard->action);
-      if (!added) {
-        return std::unexpected(Error{"menu \"" + submenu.title + "\": " + added.error().message});
-      }
+      add_application_action(bar, app, *item, standard->action);
     }
     auto action = detailed_action(*standard);
     g_menu_append(section.get(), menu_label(item_title(*standard)).c_str(), action.c_str());
@@ -149,13 +141,12 @@ Result<GObjectPtr<GMenu>> make_submenu(MenuBar& bar, GtkApplication* app,
 
 }  // namespace
 
-Result<void> install_application_menu(GtkApplication* app, const menu::Menu& menu) {
+void install_application_menu(GtkApplication* app, const menu::Menu& menu) {
   MenuBar bar;
   for (const auto& submenu : menu.submenus) {
     auto model = make_submenu(bar, app, submenu);
-    if (!model) return std::unexpected(std::move(model).error());
     g_menu_append_submenu(bar.model.get(), menu_label(submenu.title).c_str(),
-                          G_MENU_MODEL(model->get()));
+                          G_MENU_MODEL(model.get()));
   }
 
   for (const auto& action : bar.actions) {
@@ -166,7 +157,6 @@ Result<void> install_application_menu(GtkApplication* app, const menu::Menu& men
     gtk_application_set_accels_for_action(app, action.c_str(), accelerators);
   }
   gtk_application_set_menubar(app, G_MENU_MODEL(bar.model.get()));
-  return {};
 }
 
 void add_window_menu_actions(GtkApplicationWindow* window, WebKitWebView* view) {

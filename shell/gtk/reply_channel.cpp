@@ -40,7 +40,7 @@ void ScriptReplyChannel::resolve(Json result) {
 
 void ScriptReplyChannel::reject(Json error) {
   if (!target_) return;
-  // The core script parses the message back into the error value itself.
+  // The bridge script parses the message back into the error value itself.
   post_to_main_loop([target = std::move(target_), text = json_text(error)] {
     webkit_script_message_reply_return_error_message(target->reply.get(), text.c_str());
   });

@@ -8,6 +8,9 @@ namespace {
 
 using Task = std::move_only_function<void()>;
 
+// Enough for several panels waiting at once; more calls queue until one ends.
+constexpr int kMaxWorkers = 8;
+
 }  // namespace
 
 // A shared (non-exclusive) pool never fails to be made.
@@ -44,3 +47,11 @@ void TaskPool::run(gpointer data, gpointer) {
 }
 
 }  // namespace shell::gtk
+
+namespace shell::detail {
+
+std::unique_ptr<JoinableRuntime> make_task_runtime() {
+  return std::make_unique<gtk::TaskPool>(gtk::kMaxWorkers);
+}
+
+}  // namespace shell::detail

@@ -5,14 +5,14 @@
 #include <functional>
 #include <mutex>
 
-#include "shell/app_handle.hpp"
+#include "common/platform.hpp"
 
 namespace shell::gtk {
 
 // Command tasks on GLib's thread pool. Workers are started as tasks need
 // them, up to a limit, so a task that blocks (waiting for a panel) does not
 // hold up the next one while the limit allows.
-class TaskPool final : public TaskRuntime {
+class TaskPool final : public detail::JoinableRuntime {
  public:
   explicit TaskPool(int max_threads);
   TaskPool(const TaskPool&) = delete;
@@ -21,9 +21,7 @@ class TaskPool final : public TaskRuntime {
 
   void spawn(std::move_only_function<void()> task) override;
 
-  // Lets the workers finish what is queued and waits for them. Tasks spawned
-  // afterwards are dropped without running.
-  void join();
+  void join() override;
 
  private:
   static void run(gpointer task, gpointer);

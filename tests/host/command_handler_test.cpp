@@ -24,7 +24,7 @@ class HeldTasks final : public shell::TaskRuntime {
   std::vector<std::move_only_function<void()>> tasks;
 };
 
-class FakeCore final : public shell::detail::AppCore {
+class FakeApp final : public shell::detail::AppServices {
  public:
   shell::Facility* find_facility(std::string_view) const override { return nullptr; }
   shell::TaskRuntime& runtime() override { return tasks; }
@@ -34,18 +34,18 @@ class FakeCore final : public shell::detail::AppCore {
 class CommandHandlerTest : public testing::Test {
  protected:
   shell::Invocation call(std::string command, shell::Json args = shell::Json::object()) {
-    return test::invocation(std::move(command), answers_, shell::AppHandle(core_), std::move(args));
+    return test::invocation(std::move(command), answers_, shell::AppHandle(app_), std::move(args));
   }
-  void TearDown() override { core_->tasks.tasks.clear(); }
+  void TearDown() override { app_->tasks.tasks.clear(); }
 
   std::shared_ptr<test::Answers> answers_ = std::make_shared<test::Answers>();
-  std::shared_ptr<FakeCore> core_ = std::make_shared<FakeCore>();
+  std::shared_ptr<FakeApp> app_ = std::make_shared<FakeApp>();
 };
 
 TEST_F(CommandHandlerTest, TakesSaveConfigByteForByteAndNothingElse) {
   auto invocation = call("save_config");
   EXPECT_EQ(host::handle_command(invocation), shell::Handled::yes);
-  EXPECT_EQ(core_->tasks.tasks.size(), 1u);
+  EXPECT_EQ(app_->tasks.tasks.size(), 1u);
 
   using namespace std::string_literals;
   for (const auto& name :
@@ -58,7 +58,7 @@ TEST_F(CommandHandlerTest, TakesSaveConfigByteForByteAndNothingElse) {
     EXPECT_EQ(other.command, name);
     EXPECT_EQ(answers_->now().size(), answered_before) << name;
   }
-  EXPECT_EQ(core_->tasks.tasks.size(), 1u);
+  EXPECT_EQ(app_->tasks.tasks.size(), 1u);
 }
 
 TEST_F(CommandHandlerTest, SaveConfigIsTakenWhateverItsArguments) {
@@ -66,14 +66,14 @@ TEST_F(CommandHandlerTest, SaveConfigIsTakenWhateverItsArguments) {
     auto invocation = call("save_config", args);
     EXPECT_EQ(host::handle_command(invocation), shell::Handled::yes) << args;
   }
-  EXPECT_EQ(core_->tasks.tasks.size(), 3u);
+  EXPECT_EQ(app_->tasks.tasks.size(), 3u);
 }
 
 TEST_F(CommandHandlerTest, TheTaskRunsTheSaveBody) {
   auto invocation = call("save_config", {{"defaultName", "global-config.tlxc"}});
   ASSERT_EQ(host::handle_command(invocation), shell::Handled::yes);
   EXPECT_TRUE(answers_->now().empty());  // nothing is answered before the task runs
-  core_->tasks.run_all();
+  app_->tasks.run_all();
   EXPECT_EQ(answers_->now(),
             (std::vector{rejected("missing argument \"content\" of command \"save_config\"")}));
 }
@@ -89,7 +89,7 @@ TEST_F(CommandHandlerTest, ATaskAnswersOnceWhateverItsBodyDoes) {
     std::move(invocation.responder).reject("its own answer");
     throw std::runtime_error("after answering");
   });
-  core_->tasks.run_all();
+  app_->tasks.run_all();
   EXPECT_EQ(answers_->now(), (std::vector{rejected("disk on fire"),
                                           rejected("Command silent ended without an answer"),
                                           rejected("its own answer")}));

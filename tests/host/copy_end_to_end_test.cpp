@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app_settings.hpp"
+#include "files.hpp"
 #include "gtk/gobject_ptr.hpp"
+#include "harness.hpp"
 #include "menu_hook.hpp"
 #include "page.hpp"
-#include "shell/testing/harness.hpp"
 #include "startup.hpp"
-#include "test_support.hpp"
 
 // Last: X11's macros (None, Status) clash with names in the headers above.
 #include <gdk/gdkx.h>
@@ -24,7 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using shell::Json;
-using shell::testing::Harness;
+using test::Harness;
 
 std::string js_text(std::string_view text) { return Json(text).dump(); }
 
@@ -199,7 +199,7 @@ struct CopyCase {
   bool by_pointer;
   const char* status;
 };
-using host::testing_support::PrintTo;
+using test::PrintTo;
 
 class CopyEndToEnd : public ::testing::TestWithParam<CopyCase> {};
 

@@ -18,8 +18,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "files.hpp"
 #include "path_text.hpp"
-#include "test_support.hpp"
 
 namespace host {
 namespace {
@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::ElementsAre;
 using testing::IsEmpty;
-using namespace testing_support;
-using testing_support::PrintTo;
+using namespace test;
+using test::PrintTo;
 
 constexpr uid_t kNobody = 65534;  // also the group id
 constexpr std::string_view kOld = "{\n  \"old\": \"document of the administrator\"\n}\n";

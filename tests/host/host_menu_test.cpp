@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app_settings.hpp"
+#include "harness.hpp"
 #include "menu_hook.hpp"
 #include "page.hpp"
-#include "shell/testing/harness.hpp"
 #include "shown_widgets.hpp"
 #include "startup.hpp"
 #include "x_input.hpp"
@@ -21,7 +21,7 @@
 namespace {
 
 using shell::Json;
-using shell::testing::Harness;
+using test::Harness;
 using namespace std::chrono_literals;
 
 constexpr char kName[] = "Tunnelix Global Config Wizard";
@@ -96,7 +96,7 @@ class WizardMenu : public testing::Test {
 
   // Waits for the page's `condition` (an expression) to hold.
   bool page_until(const std::string& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + shell::testing::kTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + test::kTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
       if (script("return Boolean(" + condition + ");") == Json(true)) return true;
       harness_->run_for(50ms);

@@ -17,17 +17,16 @@ using test::invoke;
 using test::ok;
 
 // The host as it ships, on the fixture page unless told otherwise.
-std::unique_ptr<shell::testing::Harness> start_host(
-    shell::MenuHook hook = host::menu_hook,
-    const shell::AssetSet& page = shell_test::kFixturePage) {
-  auto harness = shell::testing::Harness::start(host::make_app_builder(std::move(hook)),
-                                                host::kSettings, page);
+std::unique_ptr<test::Harness> start_host(shell::MenuHook hook = host::menu_hook,
+                                          const shell::AssetSet& page = test::kFixturePage) {
+  auto harness =
+      test::Harness::start(host::make_app_builder(std::move(hook)), host::kSettings, page);
   EXPECT_TRUE(harness) << harness.error().message;
   return harness ? std::move(*harness) : nullptr;
 }
 
 std::size_t shown_windows() {
-  return std::ranges::count_if(shell::testing::Harness::toplevels(), [](GtkWindow* window) {
+  return std::ranges::count_if(test::Harness::toplevels(), [](GtkWindow* window) {
     return gtk_widget_get_mapped(GTK_WIDGET(window));
   });
 }

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.hpp"
+#include "files.hpp"
 
 namespace host {
 namespace {
 
-using testing_support::PrintTo;
+using test::PrintTo;
 
 #define FFFD "\xEF\xBF\xBD"
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.hpp"
+#include "files.hpp"
 
 namespace host {
 namespace {
 
-using testing_support::PrintTo;
+using test::PrintTo;
 
 using nlohmann::json;
 
@@ -64,7 +64,7 @@ class ReadSaveArguments : public testing::TestWithParam<ArgumentsCase> {};
 
 TEST_P(ReadSaveArguments, ReadsBothTextsOrNamesTheFirstBadKey) {
   const ArgumentsCase& test = GetParam();
-  const auto read = read_save_arguments(test.args);
+  const auto read = read_save_arguments("save_config", test.args);
   ASSERT_EQ(read.has_value(), test.expected.has_value())
       << (read ? "read" : read.error()) << " for " << test.args;
   if (read) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "answers.hpp"
+#include "files.hpp"
 #include "shell/dialog.hpp"
-#include "test_support.hpp"
 
 namespace {
 
@@ -20,7 +20,7 @@ using test::rejected;
 using test::resolved;
 using testing::ElementsAre;
 using testing::IsEmpty;
-using namespace host::testing_support;
+using namespace test;
 
 using SaveAnswer = shell::Result<std::optional<shell::FileLocation>>;
 
@@ -28,7 +28,7 @@ using SaveAnswer = shell::Result<std::optional<shell::FileLocation>>;
 // requests.
 class ScriptedDialog final : public shell::DialogFacility {
  public:
-  shell::Result<void> initialise(const shell::AppHandle&, const Json&) override { return {}; }
+  shell::Result<void> initialise(const shell::AppHandle&) override { return {}; }
   shell::Handled handle(shell::Invocation&) override { return shell::Handled::no; }
   SaveAnswer save(shell::SaveRequest request) override {
     requests.push_back(std::move(request));
@@ -44,7 +44,7 @@ class NoTasks final : public shell::TaskRuntime {
   void spawn(std::move_only_function<void()>) override { ADD_FAILURE() << "no task expected"; }
 };
 
-class CoreWithDialog final : public shell::detail::AppCore {
+class AppWithDialog final : public shell::detail::AppServices {
  public:
   shell::Facility* find_facility(std::string_view name) const override {
     return name == shell::DialogFacility::kName ? dialog : nullptr;
@@ -72,19 +72,19 @@ constexpr std::string_view kDocument = "{\n  \"import-url\": \"B\xC3\xBCro\"\n}"
 
 class SaveConfig : public testing::Test {
  protected:
-  SaveConfig() { core_->dialog = &dialog_; }
+  SaveConfig() { app_->dialog = &dialog_; }
 
   std::vector<test::Answer> run(Json args = {{"content", kDocument},
                                              {"defaultName", "global-config.tlxc"}}) {
     auto invocation =
-        test::invocation("save_config", answers_, shell::AppHandle(core_), std::move(args));
+        test::invocation("save_config", answers_, shell::AppHandle(app_), std::move(args));
     host::save_config(invocation);
     return answers_->now();
   }
 
   TempFolder folder_;
   ScriptedDialog dialog_;
-  std::shared_ptr<CoreWithDialog> core_ = std::make_shared<CoreWithDialog>();
+  std::shared_ptr<AppWithDialog> app_ = std::make_shared<AppWithDialog>();
   std::shared_ptr<test::Answers> answers_ = std::make_shared<test::Answers>();
 };
 
@@ -149,7 +149,7 @@ TEST_F(SaveConfig, BadArgumentsAreRejectedBeforeAnyPanel) {
 }
 
 TEST_F(SaveConfig, WithoutTheDialogFacilityTheCallIsRejected) {
-  core_->dialog = nullptr;
+  app_->dialog = nullptr;
   EXPECT_THAT(run(), ElementsAre(rejected("The save panel is not available")));
 }
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "app_settings.hpp"
+#include "files.hpp"
 #include "gtk/gobject_ptr.hpp"
+#include "harness.hpp"
 #include "menu_hook.hpp"
 #include "page.hpp"
-#include "shell/testing/harness.hpp"
 #include "startup.hpp"
-#include "test_support.hpp"
 
 // Last: X11's macros (None, Status) clash with names in the headers above.
 #include <gdk/gdkx.h>
@@ -28,9 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using namespace host::testing_support;
+using namespace test;
 using shell::Json;
-using shell::testing::Harness;
 
 constexpr uid_t kNobody = 65534;  // also the group id
 

@@ -5,22 +5,22 @@
 #include <algorithm>
 
 #include "app_settings.hpp"
+#include "files.hpp"
 #include "fixture_page.hpp"
 #include "gtk/gobject_ptr.hpp"
 #include "menu_hook.hpp"
 #include "page_calls.hpp"
 #include "startup.hpp"
-#include "test_support.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 using shell::Json;
-using shell::testing::Harness;
+using test::Harness;
 
 std::unique_ptr<Harness> start_host() {
-  auto harness = Harness::start(host::make_app_builder(host::menu_hook), host::kSettings,
-                                shell_test::kFixturePage);
+  auto harness =
+      Harness::start(host::make_app_builder(host::menu_hook), host::kSettings, test::kFixturePage);
   EXPECT_TRUE(harness) << harness.error().message;
   return harness ? std::move(*harness) : nullptr;
 }
@@ -67,7 +67,7 @@ TEST(SaveConfigView, ArgumentsThatAreNotTwoTextsAreRejectedWithoutAPanel) {
 TEST(SaveConfigView, TwoSavesInQuickSuccessionGetAPanelAndAnAnswerEach) {
   auto harness = start_host();
   ASSERT_TRUE(harness);
-  const host::testing_support::TempFolder folder;
+  const test::TempFolder folder;
   ASSERT_TRUE(harness->run_script("main", R"(
     window.outcomes = {};
     for (const name of ['first.tlxc', 'second.plist']) {
@@ -101,8 +101,8 @@ TEST(SaveConfigView, TwoSavesInQuickSuccessionGetAPanelAndAnAnswerEach) {
     return outcomes.size() == 2;
   }));
   EXPECT_EQ(outcomes["first.tlxc"], test::ok(nullptr));
-  EXPECT_EQ(host::testing_support::read_file(folder.path() / "second.plist"), "of second.plist");
-  EXPECT_EQ(host::testing_support::names_in(folder.path()), std::set<std::string>{"second.plist"});
+  EXPECT_EQ(test::read_file(folder.path() / "second.plist"), "of second.plist");
+  EXPECT_EQ(test::names_in(folder.path()), std::set<std::string>{"second.plist"});
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-using shell_test::kFixturePage;
+using test::kFixturePage;
 
 TEST(PackedAssets, EveryFileComesBackByteForByteUnderItsKey) {
   const auto files = test::read_tree(GCW_FIXTURE_PAGE);

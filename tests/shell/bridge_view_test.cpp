@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "fixture_page.hpp"
+#include "fixture_settings.hpp"
 #include "page_calls.hpp"
 #include "shell/dialog.hpp"
-#include "view_settings.hpp"
 
 namespace {
 
@@ -15,12 +15,11 @@ using test::error;
 using test::invoke;
 using test::ok;
 
-std::unique_ptr<shell::testing::Harness> start(
-    shell::CommandHandler handler, const shell::Settings& settings = view_test::kSettings) {
+std::unique_ptr<test::Harness> start(shell::CommandHandler handler,
+                                     const shell::Settings& settings = test::kFixtureSettings) {
   shell::AppBuilder builder;
   builder.register_facility(shell::make_dialog_facility()).command_handler(std::move(handler));
-  auto harness =
-      shell::testing::Harness::start(std::move(builder), settings, shell_test::kFixturePage);
+  auto harness = test::Harness::start(std::move(builder), settings, test::kFixturePage);
   EXPECT_TRUE(harness) << harness.error().message;
   return harness ? std::move(*harness) : nullptr;
 }
@@ -138,7 +137,7 @@ TEST(Bridge, FacilityCommandsFollowTheGrants) {
   EXPECT_EQ(invoke(*granted, "app.name"), ok("Shell Fixture"));
   granted.reset();
 
-  auto refused = start(handle, view_test::kNoGrants);
+  auto refused = start(handle, test::kFixtureWithoutGrants);
   ASSERT_TRUE(refused);
   EXPECT_EQ(invoke(*refused, "app.version"),
             error("Command app.version is not allowed in window main"));

@@ -7,11 +7,10 @@
 
 #include "answers.hpp"
 #include "fixture_page.hpp"
-#include "gtk/app_impl.hpp"
+#include "fixture_settings.hpp"
 #include "gtk/gobject_ptr.hpp"
 #include "page_calls.hpp"
 #include "shell/dialog.hpp"
-#include "view_settings.hpp"
 
 namespace {
 
@@ -50,8 +49,8 @@ class DialogTest : public testing::Test {
   void SetUp() override {
     shell::AppBuilder builder;
     builder.register_facility(shell::make_dialog_facility()).command_handler(picker(answers_));
-    auto harness = shell::testing::Harness::start(std::move(builder), view_test::kSettings,
-                                                  shell_test::kFixturePage);
+    auto harness =
+        test::Harness::start(std::move(builder), test::kFixtureSettings, test::kFixturePage);
     ASSERT_TRUE(harness) << harness.error().message;
     harness_ = std::move(*harness);
   }
@@ -81,7 +80,7 @@ class DialogTest : public testing::Test {
   }
 
   std::shared_ptr<test::Answers> answers_ = std::make_shared<test::Answers>();
-  std::unique_ptr<shell::testing::Harness> harness_;
+  std::unique_ptr<test::Harness> harness_;
 };
 
 TEST_F(DialogTest, APageMessageIsAModalPanelOfTheWindow) {
@@ -129,7 +128,7 @@ TEST_F(DialogTest, TheMainThreadCannotWaitForThePanel) {
   const auto location = dialog->save({});
   ASSERT_FALSE(location);
   EXPECT_EQ(location.error().message, "The save panel cannot be waited for on the main thread");
-  EXPECT_FALSE(std::ranges::any_of(shell::testing::Harness::toplevels(), [](GtkWindow* window) {
+  EXPECT_FALSE(std::ranges::any_of(test::Harness::toplevels(), [](GtkWindow* window) {
     return is_file_chooser(window) && gtk_widget_get_mapped(GTK_WIDGET(window));
   }));
 }
@@ -153,11 +152,11 @@ TEST_F(DialogTest, APanelStillQueuedWhenTheApplicationQuitsIsNeverShown) {
   // The main loop is not turned, so the panel's work stays queued.
   while (!asking) std::this_thread::yield();
   std::this_thread::sleep_for(200ms);
-  harness_->app().impl().finish();
+  harness_->finish();
   worker.join();
   ASSERT_TRUE(answer && !*answer);
   EXPECT_EQ(answer->error().message, "The application quit before the save panel was answered");
-  EXPECT_FALSE(std::ranges::any_of(shell::testing::Harness::toplevels(), is_file_chooser));
+  EXPECT_FALSE(std::ranges::any_of(test::Harness::toplevels(), is_file_chooser));
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "answers.hpp"
-#include "gtk/app_window.hpp"
-#include "gtk/gtk_core.hpp"
+#include "common/command_router.hpp"
 
 namespace {
 
@@ -15,9 +14,7 @@ class ProbeFacility final : public shell::Facility {
   static constexpr shell::PageCommand kCommands[] = {{"open"}, {"secret", false}};
 
   std::string_view name() const override { return "probe"; }
-  shell::Result<void> initialise(const shell::AppHandle&, const shell::Json&) override {
-    return {};
-  }
+  shell::Result<void> initialise(const shell::AppHandle&) override { return {}; }
   std::span<const shell::PageCommand> page_commands() const override { return kCommands; }
   shell::Handled handle(shell::Invocation& invocation) override {
     std::move(invocation.responder).resolve("probe saw " + invocation.command);
@@ -29,28 +26,31 @@ constexpr shell::WindowSettings kWindows[] = {{.label = "main", .url = "index.ht
                                               {.label = "other", .url = "index.html"}};
 
 struct Setup {
-  std::shared_ptr<shell::gtk::GtkCore> core;
+  std::shared_ptr<shell::detail::CommandRouter> router;
   std::vector<std::string> handled;  // names that reached the command handler
 };
 
-// A core whose command handler takes "host_command" only.
-shell::Result<std::unique_ptr<Setup>> make_core(std::span<const std::string_view> permissions) {
+// A router whose command handler takes "host_command" only. No call here starts
+// a task, so there is no task runtime.
+shell::Result<std::unique_ptr<Setup>> make_router(std::span<const std::string_view> permissions) {
   auto setup = std::make_unique<Setup>();
   std::vector<std::unique_ptr<shell::Facility>> facilities;
   facilities.push_back(std::make_unique<ProbeFacility>());
   auto* names = &setup->handled;
-  setup->core = std::make_shared<shell::gtk::GtkCore>(
-      std::move(facilities), [names](shell::Invocation& invocation) {
+  setup->router = std::make_shared<shell::detail::CommandRouter>(
+      std::move(facilities),
+      [names](shell::Invocation& invocation) {
         names->push_back(invocation.command);
         if (invocation.command != "host_command") return shell::Handled::no;
         std::move(invocation.responder).resolve("host saw it");
         return shell::Handled::yes;
-      });
+      },
+      nullptr);
   static const std::string_view kMain[] = {"main"};
   const shell::Grant grants[] = {{.windows = kMain, .permissions = permissions}};
   shell::Settings settings{.product = {.name = "Probe", .version = "9.8.7"}, .windows = kWindows};
   settings.grants = grants;
-  if (auto done = setup->core->initialise(settings, shell::AppHandle(setup->core)); !done) {
+  if (auto done = setup->router->initialise(settings); !done) {
     return std::unexpected(done.error());
   }
   return setup;
@@ -58,8 +58,8 @@ shell::Result<std::unique_ptr<Setup>> make_core(std::span<const std::string_view
 
 test::Answer call(Setup& setup, std::string command, std::string window = "main") {
   auto answers = std::make_shared<test::Answers>();
-  setup.core->dispatch(test::invocation(std::move(command), answers, shell::AppHandle(setup.core),
-                                        shell::Json::object(), std::move(window)));
+  setup.router->dispatch(test::invocation(std::move(command), answers, setup.router->handle(),
+                                          shell::Json::object(), std::move(window)));
   const auto got = answers->now();
   EXPECT_EQ(got.size(), 1u);
   return got.empty() ? test::Answer{} : got[0];
@@ -67,7 +67,7 @@ test::Answer call(Setup& setup, std::string command, std::string window = "main"
 
 TEST(Dispatch, FacilityCommandsNeedAGrantForTheCallingWindow) {
   constexpr std::string_view kDefaults[] = {"probe:default", "core:default"};
-  auto setup = make_core(kDefaults);
+  auto setup = make_router(kDefaults);
   ASSERT_TRUE(setup) << setup.error().message;
   auto& s = **setup;
   EXPECT_EQ(call(s, "probe.open"), resolved("probe saw probe.open"));
@@ -82,7 +82,7 @@ TEST(Dispatch, FacilityCommandsNeedAGrantForTheCallingWindow) {
 
 TEST(Dispatch, SingleCommandsCanBeGranted) {
   constexpr std::string_view kSingle[] = {"probe:allow-secret", "app:allow-version"};
-  auto setup = make_core(kSingle);
+  auto setup = make_router(kSingle);
   ASSERT_TRUE(setup) << setup.error().message;
   EXPECT_EQ(call(**setup, "probe.secret"), resolved("probe saw probe.secret"));
   EXPECT_EQ(call(**setup, "app.version"), resolved("9.8.7"));
@@ -92,7 +92,7 @@ TEST(Dispatch, SingleCommandsCanBeGranted) {
 }
 
 TEST(Dispatch, OtherNamesGoToTheCommandHandlerOrAreNotFound) {
-  auto setup = make_core({});
+  auto setup = make_router({});
   ASSERT_TRUE(setup) << setup.error().message;
   auto& s = **setup;
   EXPECT_EQ(call(s, "host_command"), resolved("host saw it"));
@@ -109,7 +109,7 @@ TEST(Dispatch, PermissionsThatNameNothingFailTheBuild) {
   for (const std::string_view permission :
        {"probe:allow-missing", "missing:default", "probe", "probe:everything", "core:all"}) {
     const std::string_view permissions[] = {permission};
-    const auto setup = make_core(permissions);
+    const auto setup = make_router(permissions);
     ASSERT_FALSE(setup) << permission;
     EXPECT_EQ(setup.error().message,
               "The permission " + std::string(permission) + " names nothing");
@@ -120,8 +120,9 @@ TEST(Dispatch, TwoFacilitiesMayNotShareAName) {
   std::vector<std::unique_ptr<shell::Facility>> facilities;
   facilities.push_back(std::make_unique<ProbeFacility>());
   facilities.push_back(std::make_unique<ProbeFacility>());
-  auto core = std::make_shared<shell::gtk::GtkCore>(std::move(facilities), nullptr);
-  const auto done = core->initialise({.windows = kWindows}, shell::AppHandle(core));
+  auto router =
+      std::make_shared<shell::detail::CommandRouter>(std::move(facilities), nullptr, nullptr);
+  const auto done = router->initialise({.windows = kWindows});
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error().message, "Two facilities are named \"probe\"");
 }

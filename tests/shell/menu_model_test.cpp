@@ -1,28 +1,60 @@
-#include "shell/menu.hpp"
-
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/menu_check.hpp"
+#include "shell/menu.hpp"
 
 namespace {
 
+using shell::menu::AboutRecord;
+using shell::menu::Item;
+using shell::menu::Separator;
 using shell::menu::Standard;
+using shell::menu::Submenu;
 using shell::menu::SubmenuBuilder;
 
-TEST(SubmenuBuilder, ReportsTheFirstEntryThatFailed) {
-  SubmenuBuilder builder("Edit");
-  builder.add(Standard::copy).add(Standard::about).add(Standard::paste).add(Standard::about);
-  auto submenu = std::move(builder).finish();
-
-  ASSERT_FALSE(submenu.has_value());
-  EXPECT_EQ(submenu.error().message, "menu \"Edit\", entry 2: an About item needs an About record");
+std::string problem(const shell::menu::Menu& menu) {
+  const auto checked = shell::detail::check_menu(menu);
+  return checked ? "accepted" : checked.error().message;
 }
 
-TEST(SubmenuBuilder, RejectsAnEmptyTitle) {
-  SubmenuBuilder builder("");
-  builder.add(Standard::copy);
-  auto submenu = std::move(builder).finish();
+TEST(MenuCheck, ReportsTheFirstEntryThatFailed) {
+  SubmenuBuilder builder("Edit");
+  builder.add(Standard::copy).add(Standard::about).add(Standard::paste).add(Standard::about);
+  EXPECT_EQ(problem({{std::move(builder).finish()}}),
+            "menu \"Edit\", entry 2: an About item needs an About record");
+}
 
-  ASSERT_FALSE(submenu.has_value());
-  EXPECT_EQ(submenu.error().message, "a submenu needs a title");
+TEST(MenuCheck, RefusesWhatNoPlatformCanShow) {
+  const Submenu edit{"Edit", {Item{Standard::copy}}};
+  const Submenu quit{"App", {Item{Standard::quit}}};
+  const AboutRecord record;
+  struct Case {
+    const char* what;
+    shell::menu::Menu menu;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"one About item", {{edit, quit, {"Help", {Item{Standard::about, record}}}}}, "accepted"},
+      {"About without a record",
+       {{edit, quit, {"Help", {Item{Standard::about}}}}},
+       "menu \"Help\", entry 1: an About item needs an About record"},
+      {"untitled submenu", {{edit, quit, {"", {}}}}, "a submenu needs a title"},
+      {"untitled submenu from the builder",
+       {{std::move(SubmenuBuilder("").add(Standard::copy)).finish()}},
+       "a submenu needs a title"},
+      {"two About items",
+       {{edit, quit, {"Help", {Item{Standard::about, record}, Item{Standard::about, record}}}}},
+       "menu \"Help\", entry 2: more than one About item"},
+      {"About items in two submenus",
+       {{{"App", {Item{Standard::about, record}}},
+         {"Help", {Separator{}, Item{Standard::about, record}}}}},
+       "menu \"Help\", entry 2: more than one About item"},
+  };
+  for (const auto& [what, menu, expected] : cases) {
+    EXPECT_EQ(problem(menu), expected) << what;
+  }
 }
 
 }  // namespace

@@ -6,8 +6,7 @@
 #include <thread>
 
 #include "answers.hpp"
-#include "gtk/app_window.hpp"
-#include "gtk/gtk_core.hpp"
+#include "common/command_router.hpp"
 #include "gtk/task_pool.hpp"
 
 namespace {
@@ -47,9 +46,9 @@ TEST(TaskRuntime, TwoTasksRunAtOnce) {
 
 TEST(TaskRuntime, EveryInvocationIsAnsweredOnceWhateverItsTaskDoes) {
   auto answers = std::make_shared<test::Answers>();
-  auto core = std::make_shared<shell::gtk::GtkCore>(std::vector<std::unique_ptr<shell::Facility>>{},
-                                                    nullptr);
-  const shell::AppHandle app = core->handle();
+  auto router = std::make_shared<shell::detail::CommandRouter>(
+      std::vector<std::unique_ptr<shell::Facility>>{}, nullptr, shell::detail::make_task_runtime);
+  const shell::AppHandle app = router->handle();
   auto& runtime = app.runtime();
   EXPECT_EQ(&runtime, &app.runtime());  // one shared runtime
 
@@ -65,7 +64,7 @@ TEST(TaskRuntime, EveryInvocationIsAnsweredOnceWhateverItsTaskDoes) {
     throw std::runtime_error("ignored");
   });
   auto got = answers->wait_for(4);
-  core->shutdown();
+  router->shutdown();
   got = answers->now();
   std::ranges::sort(got, {}, [](const test::Answer& a) { return a.value.dump(); });
   EXPECT_EQ(got, (std::vector{rejected("Command drops ended without an answer"),
@@ -75,9 +74,9 @@ TEST(TaskRuntime, EveryInvocationIsAnsweredOnceWhateverItsTaskDoes) {
 
 TEST(TaskRuntime, JoinRunsWhatIsQueuedAndDropsLaterTasks) {
   auto answers = std::make_shared<test::Answers>();
-  auto core = std::make_shared<shell::gtk::GtkCore>(std::vector<std::unique_ptr<shell::Facility>>{},
-                                                    nullptr);
-  const shell::AppHandle app = core->handle();
+  auto router = std::make_shared<shell::detail::CommandRouter>(
+      std::vector<std::unique_ptr<shell::Facility>>{}, nullptr, nullptr);
+  const shell::AppHandle app = router->handle();
   shell::gtk::TaskPool pool(1);
   std::promise<void> release;
   auto released = release.get_future().share();

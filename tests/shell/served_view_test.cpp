@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "fixture_page.hpp"
+#include "fixture_settings.hpp"
 #include "page_calls.hpp"
 #include "tree.hpp"
-#include "view_settings.hpp"
 
 namespace {
 
 using shell::Json;
 
 TEST(Served, ThePageArrivesWithItsTypesAndBytesAndNoPolicy) {
-  auto harness = shell::testing::Harness::start(shell::AppBuilder(), view_test::kNoGrants,
-                                                shell_test::kFixturePage);
+  auto harness =
+      test::Harness::start(shell::AppBuilder(), test::kFixtureWithoutGrants, test::kFixturePage);
   ASSERT_TRUE(harness) << harness.error().message;
   auto& h = **harness;
   const auto files = test::read_tree(GCW_FIXTURE_PAGE);
@@ -28,7 +28,7 @@ TEST(Served, ThePageArrivesWithItsTypesAndBytesAndNoPolicy) {
   const auto& served = h.served("main");
   for (const auto& [key, type] : expected) {
     const auto uri = std::string("gcw://app") + key;
-    const auto found = std::ranges::find(served, uri, &shell::testing::Served::uri);
+    const auto found = std::ranges::find(served, uri, &test::Served::uri);
     ASSERT_NE(found, served.end()) << uri;
     EXPECT_EQ(found->mime_type, type) << uri;
     EXPECT_EQ(found->status, 200u) << uri;
@@ -46,8 +46,8 @@ TEST(Served, ThePageArrivesWithItsTypesAndBytesAndNoPolicy) {
 }
 
 TEST(Served, PathsAreDecodedAndAMissingFileIsNotFound) {
-  auto harness = shell::testing::Harness::start(shell::AppBuilder(), view_test::kNoGrants,
-                                                shell_test::kFixturePage);
+  auto harness =
+      test::Harness::start(shell::AppBuilder(), test::kFixtureWithoutGrants, test::kFixturePage);
   ASSERT_TRUE(harness) << harness.error().message;
   const auto fetched = (*harness)->run_script("main", R"js(
     const read = async (path) => {

@@ -16,8 +16,7 @@ shell::Result<void> check(std::span<const WindowSettings> windows,
                           std::span<const Grant> grants = {},
                           shell::SecuritySettings security = {}) {
   return shell::detail::check_settings(
-      Settings{.windows = windows, .security = security, .grants = grants},
-      shell_test::kFixturePage);
+      Settings{.windows = windows, .security = security, .grants = grants}, test::kFixturePage);
 }
 
 std::string problem(const shell::Result<void>& checked) {
@@ -45,10 +44,6 @@ TEST(SettingsCheck, RefusesWhatItCannot) {
       {{.label = "main", .url = "missing.html"},
        "The window \"main\" shows /missing.html, which is not packed"},
       {{.label = "main", .url = "index.html", .width = 0}, "The window \"main\" has no size"},
-      {{.label = "main", .url = "index.html", .shadow = false},
-       "The window \"main\" cannot be drawn without a shadow here"},
-      {{.label = "main", .url = "index.html", .zoom_hotkeys = true},
-       "The window \"main\" cannot have zoom keys here"},
   };
   for (const auto& [window, expected] : cases) {
     EXPECT_EQ(problem(check(std::span(&window, 1))), expected);
@@ -70,7 +65,7 @@ TEST(SettingsCheck, RefusesAnIconWhosePixelsDoNotFillIt) {
   const std::uint8_t pixels[8] = {};
   const auto checked = [&](shell::WindowIcon icon) {
     return problem(shell::detail::check_settings(
-        Settings{.windows = main, .default_window_icon = icon}, shell_test::kFixturePage));
+        Settings{.windows = main, .default_window_icon = icon}, test::kFixturePage));
   };
   EXPECT_EQ(checked({}), "accepted");
   EXPECT_EQ(checked({pixels, 2, 1}), "accepted");

@@ -4,17 +4,17 @@
 #include <thread>
 
 #include "fixture_page.hpp"
+#include "fixture_settings.hpp"
 #include "page_calls.hpp"
 #include "shell/dialog.hpp"
-#include "view_settings.hpp"
 
 namespace {
 
 using shell::Json;
 
 TEST(Window, ShowsThePageInAFixedArea) {
-  auto harness = shell::testing::Harness::start(shell::AppBuilder(), view_test::kNoGrants,
-                                                shell_test::kFixturePage);
+  auto harness =
+      test::Harness::start(shell::AppBuilder(), test::kFixtureWithoutGrants, test::kFixturePage);
   ASSERT_TRUE(harness) << harness.error().message;
   auto& h = **harness;
   auto* window = h.window("main");
@@ -31,7 +31,7 @@ TEST(Window, ShowsThePageInAFixedArea) {
 }
 
 std::size_t shown_windows() {
-  return std::ranges::count_if(shell::testing::Harness::toplevels(), [](GtkWindow* window) {
+  return std::ranges::count_if(test::Harness::toplevels(), [](GtkWindow* window) {
     return gtk_widget_get_mapped(GTK_WIDGET(window));
   });
 }
@@ -45,10 +45,10 @@ TEST(Window, TheMenuHookRunsOnceOnTheMainThreadBeforeAnyWindow) {
   shell::AppBuilder builder;
   builder.menu_hook([&](const shell::AppHandle&) {
     calls.push_back({std::this_thread::get_id(), shown_windows()});
-    return shell::menu::make_menu({});
+    return shell::Result<shell::menu::Menu>(shell::menu::Menu{});
   });
-  auto harness = shell::testing::Harness::start(std::move(builder), view_test::kNoGrants,
-                                                shell_test::kFixturePage);
+  auto harness =
+      test::Harness::start(std::move(builder), test::kFixtureWithoutGrants, test::kFixturePage);
   ASSERT_TRUE(harness) << harness.error().message;
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].thread, std::this_thread::get_id());
@@ -61,10 +61,24 @@ TEST(Window, AFailingMenuHookFailsTheBuildAndOpensNothing) {
   builder.register_facility(shell::make_dialog_facility()).menu_hook([](const shell::AppHandle&) {
     return shell::Result<shell::menu::Menu>(std::unexpected(shell::Error{"no Edit menu today"}));
   });
-  auto harness = shell::testing::Harness::start(std::move(builder), view_test::kSettings,
-                                                shell_test::kFixturePage);
+  auto harness =
+      test::Harness::start(std::move(builder), test::kFixtureSettings, test::kFixturePage);
   ASSERT_FALSE(harness);
   EXPECT_EQ(harness.error().message, "the application menu could not be made: no Edit menu today");
+  EXPECT_EQ(shown_windows(), 0u);
+}
+
+TEST(Window, AMenuThatCannotBeShownFailsTheBuildAndOpensNothing) {
+  shell::AppBuilder builder;
+  builder.menu_hook([](const shell::AppHandle&) {
+    return shell::Result<shell::menu::Menu>(
+        shell::menu::Menu{{{"", {shell::menu::Item{shell::menu::Standard::quit}}}}});
+  });
+  auto harness =
+      test::Harness::start(std::move(builder), test::kFixtureWithoutGrants, test::kFixturePage);
+  ASSERT_FALSE(harness);
+  EXPECT_EQ(harness.error().message,
+            "the application menu could not be made: a submenu needs a title");
   EXPECT_EQ(shown_windows(), 0u);
 }
 

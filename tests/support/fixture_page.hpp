@@ -2,7 +2,10 @@
 
 #include "shell/assets.hpp"
 
-// The small page in tests/shell/fixtures/page, packed at build time.
-namespace shell_test {
+namespace test {
+
+// The small page in tests/support/fixture_page, packed at build time; its
+// folder is GCW_FIXTURE_PAGE.
 extern const shell::AssetSet kFixturePage;
-}
+
+}  // namespace test

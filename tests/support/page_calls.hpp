@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/testing/harness.hpp"
+#include "harness.hpp"
 
 namespace test {
 
@@ -22,7 +22,7 @@ inline std::string invoke_script(const std::string& command, const shell::Json& 
 }
 
 // The page's call of `command`, answered.
-inline shell::Json invoke(shell::testing::Harness& harness, const std::string& command,
+inline shell::Json invoke(Harness& harness, const std::string& command,
                           const shell::Json& args = shell::Json::object()) {
   auto result = harness.run_script("main", invoke_script(command, args));
   EXPECT_TRUE(result) << command << ": " << result.error().message;

@@ -13,6 +13,10 @@
 
 namespace shell {
 
+namespace detail {
+class AppAccess;
+}
+
 // Takes charge of a page call of a host command, or answers Handled::no and
 // leaves the invocation untouched; the shell then rejects the call with
 // "Command <name> not found".
@@ -36,10 +40,9 @@ class App {
   // returns the process's exit status.
   int run() &&;
 
-  // For the platform layer and its test support.
-  Impl& impl() const { return *impl_; }
-
  private:
+  friend class detail::AppAccess;
+
   std::unique_ptr<Impl> impl_;
 };
 

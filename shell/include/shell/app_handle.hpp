@@ -20,13 +20,18 @@ class TaskRuntime {
 
 namespace detail {
 
-// The running application as a platform layer provides it.
-class AppCore {
+class HandleAccess;
+class PanelHost;
+
+// What a handle to the running application reaches.
+class AppServices {
  public:
-  virtual ~AppCore() = default;
+  virtual ~AppServices() = default;
   virtual Facility* find_facility(std::string_view name) const = 0;
   // The shared runtime, made on first use.
   virtual TaskRuntime& runtime() = 0;
+  // The platform's panels, for the shell's dialog facility; none without a platform.
+  virtual PanelHost* panel_host() const { return nullptr; }
 };
 
 }  // namespace detail
@@ -34,21 +39,21 @@ class AppCore {
 // The shell's shared handle to the running application.
 class AppHandle {
  public:
-  explicit AppHandle(std::shared_ptr<detail::AppCore> core) : core_(std::move(core)) {}
+  explicit AppHandle(std::shared_ptr<detail::AppServices> services)
+      : services_(std::move(services)) {}
 
   // The registered facility of type F (looked up under F::kName), or null.
   template <std::derived_from<Facility> F>
   F* facility() const {
-    return dynamic_cast<F*>(core_->find_facility(F::kName));
+    return dynamic_cast<F*>(services_->find_facility(F::kName));
   }
 
-  TaskRuntime& runtime() const { return core_->runtime(); }
-
-  // For the platform layer, which knows what lies behind the core.
-  detail::AppCore& core() const { return *core_; }
+  TaskRuntime& runtime() const { return services_->runtime(); }
 
  private:
-  std::shared_ptr<detail::AppCore> core_;
+  friend class detail::HandleAccess;
+
+  std::shared_ptr<detail::AppServices> services_;
 };
 
 }  // namespace shell

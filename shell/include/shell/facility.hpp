@@ -25,16 +25,15 @@ class Facility {
   virtual std::string_view name() const = 0;
 
   // Called once while the application is built, on the main thread, before the
-  // event loop runs. `config` is the settings' entry bearing the facility's
-  // name, or null.
-  virtual Result<void> initialise(const AppHandle& app, const Json& config) = 0;
+  // event loop runs.
+  virtual Result<void> initialise(const AppHandle& app) = 0;
 
   // Called once on the main thread after the event loop has ended and before
   // the task runtime is joined: whatever a worker still waits for must be
   // answered here.
   virtual void shutdown() {}
 
-  // Script installed into every document after the bridge's core script.
+  // Script installed into every document after the bridge's own script.
   virtual std::string_view page_script() const { return {}; }
 
   // The commands that page script may call.

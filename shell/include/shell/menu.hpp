@@ -5,8 +5,6 @@
 #include <variant>
 #include <vector>
 
-#include "shell/error.hpp"
-
 // The application menu as data. The platform's menu facility gives each
 // standard item its title, key equivalent and action; callers pass no titles
 // for standard items.
@@ -62,8 +60,9 @@ struct Menu {
   std::vector<Submenu> submenus;
 };
 
-// Collects one submenu's entries in order; finish() reports the first entry
-// that could not be made.
+// Collects one submenu's entries in order. The shell checks the menu that the
+// menu hook returns: every submenu has a title, and the one About item has its
+// record.
 class SubmenuBuilder {
  public:
   explicit SubmenuBuilder(std::string title);
@@ -72,14 +71,10 @@ class SubmenuBuilder {
   SubmenuBuilder& add_about(AboutRecord record);
   SubmenuBuilder& separator();
 
-  Result<Submenu> finish() &&;
+  Submenu finish() &&;
 
  private:
   Submenu submenu_;
-  std::optional<Error> first_error_;
 };
-
-// The menu bar, with the submenus in the given order.
-Result<Menu> make_menu(std::vector<Submenu> submenus);
 
 }  // namespace shell::menu

@@ -14,8 +14,6 @@ struct ProductInfo {
   std::string_view version{};
   std::string_view identifier{};  // reverse-DNS application identifier
   std::string_view package_name{};
-  std::string_view description{};
-  std::span<const std::string_view> authors{};
 };
 
 struct WindowSettings {
@@ -33,9 +31,7 @@ struct WindowSettings {
   bool visible = true;
   bool focus = true;
   bool decorations = true;
-  bool shadow = true;
   bool file_drop = true;
-  bool zoom_hotkeys = false;
 };
 
 struct SecuritySettings {

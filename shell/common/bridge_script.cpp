@@ -1,8 +1,8 @@
-#include "gtk/core_script.hpp"
+#include "common/bridge_script.hpp"
 
-namespace shell::gtk {
+namespace shell::detail {
 
-const std::string_view kCoreScript = R"js((function () {
+const std::string_view kBridgeScript = R"js((function () {
   'use strict';
   const handler = window.webkit.messageHandlers.gcw;
 
@@ -39,4 +39,4 @@ const std::string_view kCoreScript = R"js((function () {
 const std::string_view kFreezePrototypeScript = R"js(Object.freeze(Object.prototype);
 )js";
 
-}  // namespace shell::gtk
+}  // namespace shell::detail

@@ -1,4 +1,4 @@
-#include "common/core.hpp"
+#include "common/command_router.hpp"
 
 #include <algorithm>
 
@@ -19,10 +19,16 @@ std::vector<const Facility*> pointers(const std::vector<std::unique_ptr<Facility
 
 }  // namespace
 
-CommonCore::CommonCore(std::vector<std::unique_ptr<Facility>> facilities, CommandHandler handler)
-    : facilities_(std::move(facilities)), handler_(std::move(handler)) {}
+CommandRouter::CommandRouter(std::vector<std::unique_ptr<Facility>> facilities,
+                             CommandHandler handler, RuntimeFactory make_runtime, PanelHost* panels)
+    : facilities_(std::move(facilities)),
+      handler_(std::move(handler)),
+      make_runtime_(std::move(make_runtime)),
+      panels_(panels) {}
 
-Facility* CommonCore::find_facility(std::string_view name) const {
+CommandRouter::~CommandRouter() = default;
+
+Facility* CommandRouter::find_facility(std::string_view name) const {
   for (const auto* list : {&builtins_, &facilities_}) {
     for (const auto& facility : *list) {
       if (facility->name() == name) return facility.get();
@@ -31,7 +37,13 @@ Facility* CommonCore::find_facility(std::string_view name) const {
   return nullptr;
 }
 
-Result<void> CommonCore::initialise(const Settings& settings, const AppHandle& self) {
+TaskRuntime& CommandRouter::runtime() {
+  std::call_once(runtime_made_, [this] { runtime_ = make_runtime_(); });
+  return *runtime_;
+}
+
+Result<void> CommandRouter::initialise(const Settings& settings) {
+  const AppHandle self = handle();
   builtins_.push_back(make_app_info_facility(settings.product));
   std::vector<std::string_view> names;
   for (const auto* list : {&builtins_, &facilities_}) {
@@ -53,7 +65,7 @@ Result<void> CommonCore::initialise(const Settings& settings, const AppHandle& s
   permissions_ = std::move(*permissions);
   for (const auto* list : {&builtins_, &facilities_}) {
     for (const auto& facility : *list) {
-      if (auto done = facility->initialise(self, Json(nullptr)); !done) {
+      if (auto done = facility->initialise(self); !done) {
         return std::unexpected(Error{"The " + std::string(facility->name()) +
                                      " facility could not start: " + done.error().message});
       }
@@ -62,7 +74,7 @@ Result<void> CommonCore::initialise(const Settings& settings, const AppHandle& s
   return {};
 }
 
-void CommonCore::dispatch(Invocation invocation) const {
+void CommandRouter::dispatch(Invocation invocation) const {
   const std::string_view command = invocation.command;
   if (const auto dot = command.find('.'); dot != std::string_view::npos) {
     if (auto* facility = find_facility(command.substr(0, dot))) {
@@ -85,7 +97,7 @@ void CommonCore::dispatch(Invocation invocation) const {
   std::move(invocation.responder).reject("Command " + invocation.command + " not found");
 }
 
-std::vector<std::string_view> CommonCore::page_scripts() const {
+std::vector<std::string_view> CommandRouter::page_scripts() const {
   std::vector<std::string_view> scripts;
   for (const auto* list : {&builtins_, &facilities_}) {
     for (const auto& facility : *list) {
@@ -95,10 +107,12 @@ std::vector<std::string_view> CommonCore::page_scripts() const {
   return scripts;
 }
 
-void CommonCore::shutdown_facilities() {
+void CommandRouter::shutdown() {
   for (const auto* list : {&builtins_, &facilities_}) {
     for (const auto& facility : *list) facility->shutdown();
   }
+  if (runtime_) runtime_->join();
+  panels_ = nullptr;
 }
 
 }  // namespace shell::detail

@@ -1,4 +1,4 @@
-#include "test_support.hpp"
+#include "files.hpp"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace host::testing_support {
+namespace test {
 
 TempFolder::TempFolder() {
   std::string name = (std::filesystem::temp_directory_path() / "gcw-test-XXXXXX").native();
@@ -89,4 +89,4 @@ nlohmann::json in_child(const std::function<nlohmann::json()>& body) {
   return result;
 }
 
-}  // namespace host::testing_support
+}  // namespace test

@@ -2,16 +2,19 @@
 
 #include <string_view>
 
-namespace shell::gtk {
+// The page side of the script bridge. It posts each call to WebKit's script
+// message handler of this name, window.webkit.messageHandlers.gcw, whose
+// promise settles with the handler's reply: WebKitGTK and WKWebView offer the
+// same.
+namespace shell::detail {
 
-// The name under which the core script reaches the shell.
 inline constexpr std::string_view kBridgeHandler = "gcw";
 
 // Publishes window.__HOST__ with core.invoke(command, args): a promise of
 // the command's JSON result that rejects with the command's error value.
-extern const std::string_view kCoreScript;
+extern const std::string_view kBridgeScript;
 
 // Freezes the prototype of script objects, when the settings ask for it.
 extern const std::string_view kFreezePrototypeScript;
 
-}  // namespace shell::gtk
+}  // namespace shell::detail

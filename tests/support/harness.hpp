@@ -1,8 +1,8 @@
 #pragma once
 
-// Test support for in-process tests of applications built on the GTK layer:
-// the application runs in the test's own process, on the test's (main)
-// thread, and the test turns its event loop.
+// In-process tests of applications built on the shell's GTK layer: the
+// application runs in the test's own process, on the test's (main) thread,
+// and the test turns its event loop.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -16,7 +16,7 @@
 
 #include "shell/app.hpp"
 
-namespace shell::testing {
+namespace test {
 
 using namespace std::chrono_literals;
 
@@ -34,16 +34,16 @@ class Harness {
  public:
   // Builds the application, opens its windows as activation does and turns
   // the loop until every window's first page has loaded.
-  static Result<std::unique_ptr<Harness>> start(AppBuilder builder, const Settings& settings,
-                                                const AssetSet& assets);
+  static shell::Result<std::unique_ptr<Harness>> start(shell::AppBuilder builder,
+                                                       const shell::Settings& settings,
+                                                       const shell::AssetSet& assets);
   Harness(const Harness&) = delete;
   Harness& operator=(const Harness&) = delete;
   // Ends the application as quitting does.
   ~Harness();
 
-  App& app() { return app_; }
   // A handle to the running application, as commands get it.
-  AppHandle handle() const;
+  shell::AppHandle handle() const;
 
   // The window with this label and its web view; null once it is closed.
   GtkWindow* window(std::string_view label) const;
@@ -52,13 +52,17 @@ class Harness {
   // Runs `body` as the body of an async function in the window's page (where
   // the page's own scripts run) and waits for its promise: the JSON of the
   // value it resolves with, or the text of what it throws.
-  Result<Json> run_script(std::string_view label, std::string_view body,
-                          std::chrono::milliseconds timeout = kTimeout);
+  shell::Result<shell::Json> run_script(std::string_view label, std::string_view body,
+                                        std::chrono::milliseconds timeout = kTimeout);
+
+  // Ends the application as quitting does, before the harness goes.
+  void finish();
 
   // Turns the event loop until `done` holds; false when the timeout passed
-  // first.
-  bool run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = kTimeout);
-  void run_for(std::chrono::milliseconds duration);
+  // first. They need no harness: any test with a main loop may use them.
+  static bool run_until(const std::function<bool()>& done,
+                        std::chrono::milliseconds timeout = kTimeout);
+  static void run_for(std::chrono::milliseconds duration);
 
   // Every response that the window's view has received, in order, once it
   // has finished loading.
@@ -75,10 +79,10 @@ class Harness {
 
  private:
   struct Watch;
-  explicit Harness(App app);
+  explicit Harness(shell::App app);
 
-  App app_;
+  shell::App app_;
   std::vector<std::unique_ptr<Watch>> watches_;
 };
 
-}  // namespace shell::testing
+}  // namespace test

@@ -11,7 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-namespace host::testing_support {
+// Files and processes for tests that work on real files.
+namespace test {
 
 // A fresh folder under the system's temporary folder, removed with all it
 // holds.
@@ -41,9 +42,9 @@ struct stat link_status(const std::filesystem::path& path);
 nlohmann::json in_child(const std::function<nlohmann::json()>& body);
 
 // Shows a table case in test output by its name; bring it in with
-// `using testing_support::PrintTo;` beside the case type.
+// `using test::PrintTo;` beside the case type.
 template <class Case>
 requires requires(const Case& test) { std::string_view(test.name); }
 void PrintTo(const Case& test, std::ostream* out) { *out << test.name; }
 
-}  // namespace host::testing_support
+}  // namespace test

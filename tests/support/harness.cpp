@@ -1,17 +1,32 @@
-#include "shell/testing/harness.hpp"
+#include "harness.hpp"
 
 #include <libsoup/soup.h>
 
 #include <algorithm>
 #include <optional>
 
-#include "gtk/app_impl.hpp"
-#include "gtk/app_window.hpp"
+#include "common/app_impl.hpp"
 #include "gtk/gobject_ptr.hpp"
+#include "gtk/gtk_platform.hpp"
 
-namespace shell::testing {
+namespace test {
 
-using gtk::GObjectPtr;
+using shell::Error;
+using shell::Json;
+using shell::Result;
+using shell::gtk::GObjectPtr;
+namespace gtk = shell::gtk;
+
+namespace {
+
+shell::App::Impl& impl(const shell::App& app) { return shell::detail::AppAccess::impl(app); }
+
+// The build links one platform layer, GTK's, which made the application's.
+const gtk::WindowList& windows(const shell::App& app) {
+  return static_cast<gtk::GtkPlatform&>(impl(app).platform()).windows();
+}
+
+}  // namespace
 
 // What the harness records of one window's view.
 struct Harness::Watch {
@@ -61,7 +76,7 @@ struct Harness::Watch {
   }
 };
 
-Harness::Harness(App app) : app_(std::move(app)) {}
+Harness::Harness(shell::App app) : app_(std::move(app)) {}
 
 Harness::~Harness() {
   for (auto& watch : watches_) {
@@ -69,16 +84,19 @@ Harness::~Harness() {
     for (auto& resource : watch->loading)
       g_signal_handlers_disconnect_by_data(resource.get(), watch.get());
   }
-  app_.impl().finish();
+  finish();
 }
 
-Result<std::unique_ptr<Harness>> Harness::start(AppBuilder builder, const Settings& settings,
-                                                const AssetSet& assets) {
+void Harness::finish() { impl(app_).finish(); }
+
+Result<std::unique_ptr<Harness>> Harness::start(shell::AppBuilder builder,
+                                                const shell::Settings& settings,
+                                                const shell::AssetSet& assets) {
   auto app = std::move(builder).build(settings, assets);
   if (!app) return std::unexpected(app.error());
   std::unique_ptr<Harness> harness(new Harness(std::move(*app)));
-  harness->app_.impl().activate();
-  for (const auto& window : harness->app_.impl().core().windows()) {
+  impl(harness->app_).activate();
+  for (const auto& window : windows(harness->app_).all()) {
     auto watch = std::make_unique<Watch>();
     watch->label = window->label();
     watch->view = gtk::add_ref(window->view());
@@ -100,15 +118,15 @@ Result<std::unique_ptr<Harness>> Harness::start(AppBuilder builder, const Settin
   return harness;
 }
 
-AppHandle Harness::handle() const { return app_.impl().core().handle(); }
+shell::AppHandle Harness::handle() const { return impl(app_).handle(); }
 
 GtkWindow* Harness::window(std::string_view label) const {
-  auto* window = app_.impl().core().find_window(label);
+  auto* window = windows(app_).find(label);
   return window ? window->window() : nullptr;
 }
 
 WebKitWebView* Harness::web_view(std::string_view label) const {
-  auto* window = app_.impl().core().find_window(label);
+  auto* window = windows(app_).find(label);
   return window ? window->view() : nullptr;
 }
 
@@ -201,4 +219,4 @@ GtkWindow* Harness::wait_for_toplevel(const std::function<bool(GtkWindow*)>& mat
   return found;
 }
 
-}  // namespace shell::testing
+}  // namespace test

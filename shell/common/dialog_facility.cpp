@@ -1,0 +1,203 @@
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "common/handle_access.hpp"
+#include "common/panel_host.hpp"
+#include "shell/dialog.hpp"
+
+namespace shell {
+namespace {
+
+using detail::PanelHost;
+
+constexpr PageCommand kCommands[] = {{"message"}, {"save"}};
+
+constexpr std::string_view kPageScript = R"js((function () {
+  'use strict';
+  const host = window.__HOST__;
+  if (!host) {
+    return;
+  }
+
+  function message(text) {
+    return host.core.invoke('dialog.message', { text: String(text) });
+  }
+
+  function save(options) {
+    return host.core.invoke('dialog.save', options === undefined ? {} : options);
+  }
+
+  host.dialog = Object.freeze({ message: message, save: save });
+})();
+)js";
+
+// Lets worker threads wait for panels, which open on the main thread. Shared
+// with the work queued for the main thread, which may run after the facility
+// is gone.
+class PanelWaits : public std::enable_shared_from_this<PanelWaits> {
+ public:
+  // Made on the main thread.
+  explicit PanelWaits(PanelHost& host) : host_(host) {}
+
+  // Opens a panel through `show` on the main thread and blocks the calling
+  // worker until the panel has answered; once the application quits, an error
+  // instead. `panel` names the panel in those errors: "save panel".
+  template <class Answer>
+  Answer wait(
+      std::string_view panel,
+      std::move_only_function<void(PanelHost&, std::move_only_function<void(Answer)>)> show) {
+    if (std::this_thread::get_id() == main_thread_) {
+      // The panel needs the main loop that this thread would block.
+      return std::unexpected(
+          Error{"The " + std::string(panel) + " cannot be waited for on the main thread"});
+    }
+    auto answer = std::make_shared<std::optional<Answer>>();
+    std::unique_lock lock(mutex_);
+    if (ended_) return std::unexpected(Error{"The application is quitting"});
+    host_.post_to_main_thread([weak = weak_from_this(), show = std::move(show), answer]() mutable {
+      // Queued before the application quit but reached only while it ends:
+      // the worker has been told already, and a panel now would outlive it.
+      const auto waits = weak.lock();
+      if (!waits || waits->has_ended()) return;
+      show(waits->host_, [waits, answer](Answer result) {
+        {
+          std::lock_guard lock(waits->mutex_);
+          *answer = std::move(result);
+        }
+        waits->answered_.notify_all();
+      });
+    });
+    answered_.wait(lock, [&] { return answer->has_value() || ended_; });
+    if (!answer->has_value()) {
+      return std::unexpected(
+          Error{"The application quit before the " + std::string(panel) + " was answered"});
+    }
+    return std::move(**answer);
+  }
+
+  // No worker waits any more, nor will one start to.
+  void end() {
+    {
+      std::lock_guard lock(mutex_);
+      ended_ = true;
+    }
+    answered_.notify_all();
+  }
+
+ private:
+  bool has_ended() {
+    std::lock_guard lock(mutex_);
+    return ended_;
+  }
+
+  PanelHost& host_;
+  const std::thread::id main_thread_ = std::this_thread::get_id();
+  // Guards `ended_` and the answers that workers wait for.
+  std::mutex mutex_;
+  std::condition_variable answered_;
+  bool ended_ = false;
+};
+
+Result<std::string> optional_text(const Json& args, const char* key) {
+  if (!args.is_object() || !args.contains(key)) return std::string();
+  if (!args[key].is_string()) {
+    return std::unexpected(Error{std::string("The argument \"") + key + "\" must be a text"});
+  }
+  return args[key].get<std::string>();
+}
+
+class StandardDialogFacility final : public DialogFacility {
+ public:
+  ~StandardDialogFacility() override { shutdown(); }
+
+  Result<void> initialise(const AppHandle& app) override {
+    host_ = detail::HandleAccess::services(app).panel_host();
+    if (!host_) return std::unexpected(Error{"it needs the platform's panels"});
+    waits_ = std::make_shared<PanelWaits>(*host_);
+    return {};
+  }
+
+  void shutdown() override {
+    // Open panels answer that the application quit; then no worker waits
+    // any more for a panel that has not even opened.
+    if (host_) host_->close_panels();
+    if (waits_) waits_->end();
+    host_ = nullptr;
+  }
+
+  std::string_view page_script() const override { return kPageScript; }
+
+  std::span<const PageCommand> page_commands() const override { return kCommands; }
+
+  Handled handle(Invocation& invocation) override {
+    if (invocation.command == "dialog.message") {
+      message(invocation);
+    } else if (invocation.command == "dialog.save") {
+      save_from_page(invocation);
+    } else {
+      return Handled::no;
+    }
+    return Handled::yes;
+  }
+
+  Result<std::optional<FileLocation>> save(SaveRequest request) override {
+    if (!waits_) return std::unexpected(Error{"The dialog facility is not running"});
+    return waits_->wait<detail::SaveAnswer>(
+        "save panel", [request = std::move(request)](PanelHost& host, auto done) mutable {
+          host.show_save_panel(detail::parent_window(host.windows(), request.parent_window),
+                               request, std::move(done));
+        });
+  }
+
+ private:
+  std::optional<std::string> parent() const {
+    return detail::parent_window(host_->windows(), std::nullopt);
+  }
+
+  void message(Invocation& invocation) {
+    auto text = optional_text(invocation.args, "text");
+    if (!text) {
+      std::move(invocation.responder).reject(text.error().message);
+      return;
+    }
+    host_->show_message_panel(parent(), *text,
+                              [responder = std::move(invocation.responder)]() mutable {
+                                std::move(responder).resolve(nullptr);
+                              });
+  }
+
+  void save_from_page(Invocation& invocation) {
+    auto file_name = optional_text(invocation.args, "fileName");
+    auto title = optional_text(invocation.args, "title");
+    for (const auto* checked : {&file_name, &title}) {
+      if (!*checked) {
+        std::move(invocation.responder).reject(checked->error().message);
+        return;
+      }
+    }
+    SaveRequest request;
+    if (!file_name->empty()) request.file_name = *file_name;
+    if (!title->empty()) request.title = *title;
+    host_->show_save_panel(
+        parent(), request,
+        [responder = std::move(invocation.responder)](detail::SaveAnswer answer) mutable {
+          if (!answer) return std::move(responder).reject(answer.error().message);
+          if (!*answer) return std::move(responder).resolve(nullptr);
+          auto path = (*answer)->to_path();
+          if (!path) return std::move(responder).reject(path.error().message);
+          std::move(responder).resolve(path->string());
+        });
+  }
+
+  PanelHost* host_ = nullptr;  // null before initialise() and after shutdown()
+  std::shared_ptr<PanelWaits> waits_;
+};
+
+}  // namespace
+
+std::unique_ptr<DialogFacility> make_dialog_facility() {
+  return std::make_unique<StandardDialogFacility>();
+}
+
+}  // namespace shell

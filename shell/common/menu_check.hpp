@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/error.hpp"
+#include "shell/menu.hpp"
+
+namespace shell::detail {
+
+// Refuses a menu that no platform can show: a submenu without a title, an
+// About item without its record, a second About item.
+Result<void> check_menu(const menu::Menu& menu);
+
+}  // namespace shell::detail

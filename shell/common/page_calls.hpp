@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "shell/invocation.hpp"
+
+namespace shell::detail {
+
+// What the script bridge of every window needs from the application. Called on
+// the main thread.
+class PageCalls {
+ public:
+  virtual ~PageCalls() = default;
+
+  // The scripts that go into every document of the application's pages
+  // before the page's own, in this order.
+  virtual std::span<const std::string_view> document_scripts() const = 0;
+
+  // One call that the page of the window labelled `window` made while it
+  // showed `page_url`: `message` is the JSON text of the message that the
+  // bridge's script posted, `reply` carries the answer back from any thread.
+  virtual void receive(std::string_view window, std::string_view page_url, std::string_view message,
+                       std::unique_ptr<ReplyChannel> reply) = 0;
+};
+
+}  // namespace shell::detail

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/dialog.hpp"
+#include "shell/error.hpp"
+
+namespace shell::detail {
+
+// The application's windows, as the rules that pick one see them.
+class WindowLookup {
+ public:
+  virtual ~WindowLookup() = default;
+  // The labels of the open windows, in the order in which they were opened.
+  virtual std::vector<std::string_view> open_windows() const = 0;
+};
+
+// The window that a panel belongs to: the one named when a label is given
+// (none when it is not open), else "main", else the first open window, else
+// none.
+std::optional<std::string> parent_window(const WindowLookup& windows,
+                                         const std::optional<std::string>& label);
+
+using SaveAnswer = Result<std::optional<FileLocation>>;
+
+// The answer of a panel that was closed before the user answered it.
+Error panel_closed_unanswered();
+
+// The platform's native panels and its main thread, for the dialog facility.
+// A panel's `done` is called exactly once, on the main thread: with the user's
+// answer, or with panel_closed_unanswered() when close_panels() comes first.
+class PanelHost {
+ public:
+  virtual ~PanelHost() = default;
+
+  // Any thread. `work` runs on the main thread from its event loop, never on
+  // the calling thread.
+  virtual void post_to_main_thread(std::move_only_function<void()> work) = 0;
+
+  virtual const WindowLookup& windows() const = 0;
+
+  // Main thread. `parent`: the label of the window that the panel is modal
+  // for, or none. The save panel asks before it replaces an existing file.
+  virtual void show_save_panel(const std::optional<std::string>& parent, const SaveRequest& request,
+                               std::move_only_function<void(SaveAnswer)> done) = 0;
+  virtual void show_message_panel(const std::optional<std::string>& parent, const std::string& text,
+                                  std::move_only_function<void()> done) = 0;
+
+  // Main thread. Closes every open panel; open save panels answer
+  // panel_closed_unanswered().
+  virtual void close_panels() = 0;
+};
+
+}  // namespace shell::detail

@@ -1,0 +1,104 @@
+#include "gtk/gtk_platform.hpp"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "gtk/main_loop.hpp"
+#include "gtk/menu_bar.hpp"
+#include "gtk/web_context.hpp"
+#include "gtk/window_icon.hpp"
+
+namespace shell::gtk {
+namespace {
+
+Error no_display() {
+  const char* name = gdk_get_display_arg_name();
+  if (!name) name = std::getenv("DISPLAY");
+  if (!name || !*name) return Error{"there is no display to open a window on"};
+  return Error{std::string("the display ") + name + " cannot be opened"};
+}
+
+void name_process(const ProductInfo& product) {
+  g_set_prgname(std::string(product.package_name).c_str());
+  // GLib keeps the first name that it is given and warns about a second.
+  const std::string name(product.name);
+  const char* current = g_get_application_name();
+  if (!current || std::strcmp(current, g_get_prgname()) == 0) g_set_application_name(name.c_str());
+}
+
+}  // namespace
+
+GtkPlatform::GtkPlatform(const Settings& settings, const AssetSet& assets, detail::PageCalls& calls)
+    : settings_(settings), assets_(assets), calls_(calls) {}
+
+GtkPlatform::~GtkPlatform() { close(); }
+
+Result<void> GtkPlatform::prepare(const ProductInfo& product) {
+  const std::string identifier(product.identifier);
+  if (!g_application_id_is_valid(identifier.c_str())) {
+    return std::unexpected(Error{"\"" + identifier + "\" is not a valid application identifier"});
+  }
+  name_process(product);
+  // Several copies may run at once, each with its own window.
+  application_.reset(gtk_application_new(identifier.c_str(), G_APPLICATION_NON_UNIQUE));
+  return {};
+}
+
+Result<void> GtkPlatform::install(const menu::Menu& menu) {
+  GError* error = nullptr;
+  if (!g_application_register(G_APPLICATION(application_.get()), nullptr, &error)) {
+    const GErrorPtr owned(error);
+    return std::unexpected(
+        Error{std::string("the application cannot register: ") + owned->message});
+  }
+  install_application_menu(application_.get(), menu);
+  g_signal_connect(application_.get(), "activate", G_CALLBACK(on_activate), this);
+  return {};
+}
+
+int GtkPlatform::run() {
+  // No arguments: the application takes nothing from its command line.
+  return g_application_run(G_APPLICATION(application_.get()), 0, nullptr);
+}
+
+void GtkPlatform::activate() { g_application_activate(G_APPLICATION(application_.get())); }
+
+void GtkPlatform::on_activate(GApplication*, gpointer self) {
+  auto& platform = *static_cast<GtkPlatform*>(self);
+  // Activated again (a second launch reaching this one), the windows are
+  // already there.
+  if (platform.web_context_) return;
+  platform.open_windows();
+}
+
+void GtkPlatform::open_windows() {
+  web_context_ = make_web_context(assets_, settings_.security);
+  set_default_window_icon(settings_.default_window_icon);
+  for (const auto& window : settings_.windows) {
+    if (!window.create_at_start) continue;
+    auto opened = std::make_unique<AppWindow>(calls_, application_.get(), web_context_.get(),
+                                              window, settings_);
+    add_window_menu_actions(GTK_APPLICATION_WINDOW(opened->window()), opened->view());
+    opened->open();
+    windows_.add(std::move(opened));
+  }
+}
+
+void GtkPlatform::close() {
+  if (application_) g_signal_handlers_disconnect_by_data(application_.get(), this);
+  windows_.close_all();
+  // Answers that workers queued for the main loop release what they hold.
+  drain_main_loop();
+}
+
+}  // namespace shell::gtk
+
+namespace shell::detail {
+
+Result<std::unique_ptr<Platform>> make_platform(const Settings& settings, const AssetSet& assets,
+                                                PageCalls& calls) {
+  if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(gtk::no_display());
+  return std::make_unique<gtk::GtkPlatform>(settings, assets, calls);
+}
+
+}  // namespace shell::detail

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+
+#include "common/platform.hpp"
+#include "gtk/gobject_ptr.hpp"
+#include "gtk/panel_host.hpp"
+#include "gtk/window_list.hpp"
+
+namespace shell::gtk {
+
+// The GTK application: a GtkApplication whose activation opens the windows
+// that the settings list.
+class GtkPlatform final : public detail::Platform {
+ public:
+  GtkPlatform(const Settings& settings, const AssetSet& assets, detail::PageCalls& calls);
+  GtkPlatform(const GtkPlatform&) = delete;
+  GtkPlatform& operator=(const GtkPlatform&) = delete;
+  ~GtkPlatform() override;
+
+  Result<void> prepare(const ProductInfo& product) override;
+  Result<void> install(const menu::Menu& menu) override;
+  int run() override;
+  void activate() override;
+  void close() override;
+  detail::PanelHost& panels() override { return panels_; }
+
+  const WindowList& windows() const { return windows_; }
+
+ private:
+  static void on_activate(GApplication*, gpointer self);
+  void open_windows();
+
+  const Settings& settings_;
+  const AssetSet& assets_;
+  detail::PageCalls& calls_;
+  GObjectPtr<GtkApplication> application_;
+  GObjectPtr<WebKitWebContext> web_context_;
+  WindowList windows_;
+  GtkPanelHost panels_{windows_};
+};
+
+}  // namespace shell::gtk

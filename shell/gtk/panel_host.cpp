@@ -1,0 +1,28 @@
+#include "gtk/panel_host.hpp"
+
+#include "gtk/main_loop.hpp"
+
+namespace shell::gtk {
+
+void GtkPanelHost::post_to_main_thread(std::move_only_function<void()> work) {
+  post_to_main_loop(std::move(work));
+}
+
+void GtkPanelHost::show_save_panel(const std::optional<std::string>& parent,
+                                   const SaveRequest& request,
+                                   std::move_only_function<void(detail::SaveAnswer)> done) {
+  open<SavePanel>(window(parent), request, std::move(done));
+}
+
+void GtkPanelHost::show_message_panel(const std::optional<std::string>& parent,
+                                      const std::string& text,
+                                      std::move_only_function<void()> done) {
+  open<MessagePanel>(window(parent), text, std::move(done));
+}
+
+GtkWindow* GtkPanelHost::window(const std::optional<std::string>& label) const {
+  auto* window = label ? windows_.find(*label) : nullptr;
+  return window ? window->window() : nullptr;
+}
+
+}  // namespace shell::gtk

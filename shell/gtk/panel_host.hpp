@@ -1,0 +1,39 @@
+#pragma once
+
+#include <list>
+#include <memory>
+
+#include "common/panel_host.hpp"
+#include "gtk/dialog_panels.hpp"
+#include "gtk/window_list.hpp"
+
+namespace shell::gtk {
+
+// The GTK panels of the dialog facility, each modal for a window of `windows`.
+class GtkPanelHost final : public detail::PanelHost {
+ public:
+  explicit GtkPanelHost(const WindowList& windows) : windows_(windows) {}
+
+  void post_to_main_thread(std::move_only_function<void()> work) override;
+  const detail::WindowLookup& windows() const override { return windows_; }
+  void show_save_panel(const std::optional<std::string>& parent, const SaveRequest& request,
+                       std::move_only_function<void(detail::SaveAnswer)> done) override;
+  void show_message_panel(const std::optional<std::string>& parent, const std::string& text,
+                          std::move_only_function<void()> done) override;
+  void close_panels() override { panels_.clear(); }
+
+ private:
+  GtkWindow* window(const std::optional<std::string>& label) const;
+
+  template <class P, class... Args>
+  void open(Args&&... args) {
+    // Answered panels are dropped here, not from their own signal handlers.
+    panels_.remove_if([](const auto& panel) { return panel->answered(); });
+    panels_.push_back(std::make_unique<P>(std::forward<Args>(args)...));
+  }
+
+  const WindowList& windows_;
+  std::list<std::unique_ptr<Panel>> panels_;
+};
+
+}  // namespace shell::gtk
