@@ -25,14 +25,19 @@
     return { name: '', host: '', port: '', basicAuth: false, username: '', password: '' };
   }
 
-  const state = {
-    os: null,
-    profiles: [emptyProfile()],
-    url: '',
-    proxies: [emptyProxy()],
-    // A Map keeps insertion order for every key, which the documents rely on.
-    settings: new Map(),
-  };
+  // The answers of a fresh page. A Map keeps insertion order for every key,
+  // which the documents rely on.
+  function emptyAnswers() {
+    return {
+      os: null,
+      profiles: [emptyProfile()],
+      url: '',
+      proxies: [emptyProxy()],
+      settings: new Map(),
+    };
+  }
+
+  const state = emptyAnswers();
 
   const steps = [
     { id: 'welcome', title: 'Welcome', render: renderWelcome, canNext: () => state.os !== null },
@@ -954,13 +959,7 @@
 
   function readAnswers(tree, chosenOs) {
     const isPlist = tree.kind === 'plist';
-    const answers = {
-      os: null,
-      profiles: [emptyProfile()],
-      url: '',
-      proxies: [emptyProxy()],
-      settings: new Map(),
-    };
+    const answers = emptyAnswers();
     const notKept = [];
     for (const [key, node] of tree.root.pairs()) {
       if (!readMember(key, node, answers, isPlist, notKept)) notKept.push(place('', key));
