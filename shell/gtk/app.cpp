@@ -4,6 +4,7 @@
 #include "common/settings_check.hpp"
 #include "gtk/app_impl.hpp"
 #include "gtk/app_window.hpp"
+#include "gtk/compositing.hpp"
 #include "gtk/main_loop.hpp"
 #include "gtk/menu_bar.hpp"
 #include "gtk/web_context.hpp"
@@ -37,6 +38,7 @@ App::Impl::~Impl() { finish(); }
 Result<std::unique_ptr<App::Impl>> App::Impl::build(
     std::vector<std::unique_ptr<Facility>> facilities, CommandHandler handler,
     const MenuHook& menu_hook, const Settings& settings, const AssetSet& assets) {
+  gtk::prepare_compositing();
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(no_display());
   if (auto checked = detail::check_settings(settings, assets); !checked) {
     return std::unexpected(checked.error());
