@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "first_page.hpp"
+#include "page_places.hpp"
 
 namespace {
 
@@ -22,6 +23,7 @@ struct GFree {
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
   bench::report_first_page();
+  bench::answer_places();
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "Bare WebKitGTK view");

@@ -1,6 +1,7 @@
 #include "gtk/app_window.hpp"
 
 #include "common/app_url.hpp"
+#include "gtk/compositing.hpp"
 #include "gtk/context_menu.hpp"
 #include "gtk/navigation_policy.hpp"
 
@@ -11,9 +12,7 @@ GObjectPtr<WebKitSettings> view_settings() {
   GObjectPtr<WebKitSettings> settings(webkit_settings_new());
   webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
-  // Hardware acceleration keeps WebKit's default: without compositing the
-  // page's backdrop-filter is not drawn (the panel loses its blur), which
-  // costs more than the memory that turning it off would save.
+  choose_compositing(settings.get());
   return settings;
 }
 

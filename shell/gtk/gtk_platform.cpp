@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gtk/compositing.hpp"
 #include "gtk/main_loop.hpp"
 #include "gtk/menu_bar.hpp"
 #include "gtk/web_context.hpp"
@@ -97,6 +98,7 @@ namespace shell::detail {
 
 Result<std::unique_ptr<Platform>> make_platform(const Settings& settings, const AssetSet& assets,
                                                 PageCalls& calls) {
+  gtk::prepare_compositing();
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(gtk::no_display());
   return std::make_unique<gtk::GtkPlatform>(settings, assets, calls);
 }

@@ -129,13 +129,19 @@ def test_the_page_fills_the_area_below_the_menu_bar(bare_display, tmp_path):
     assert page_top > 0, "no menu bar above the page"
     # The wizard's panel draws a one-pixel frame, in a colour of the page's
     # own, round the whole viewport. It runs exactly round the bottom
-    # WIDTH x HEIGHT pixels; the menu bar is above it.
+    # WIDTH x HEIGHT pixels; the menu bar is above it. Where the page is drawn
+    # without compositing, the backdrop shows through the frame unblurred and
+    # shifts it by a shade here and there.
     frame = image.getpixel((0, height - 1))
+
+    def in_frame_colour(colour):
+        return max(abs(channel - own) for channel, own in zip(colour, frame)) <= 2
+
     edge = ([(x, y) for x in range(width) for y in (page_top, height - 1)] +
             [(x, y) for x in (0, width - 1) for y in range(page_top, height)])
-    assert {image.getpixel(point) for point in edge} == {frame}
+    assert all(in_frame_colour(image.getpixel(point)) for point in edge)
     bar = {image.getpixel((x, y)) for x in range(width) for y in range(page_top)}
-    assert frame not in bar
+    assert not any(in_frame_colour(colour) for colour in bar)
     # A drawn page, not a black view.
     colours = image.crop((0, page_top, width, height)).getcolors(maxcolors=WIDTH * HEIGHT)
     assert len(colours) > 1
