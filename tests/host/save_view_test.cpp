@@ -45,12 +45,13 @@ std::string current_name(GtkFileChooser* chooser) {
   return name ? name.get() : "";
 }
 
-// Starts the page's call of save_config; its outcome lands in window.outcome.
-void start_save(Harness& harness, const Json& args) {
+// Starts the page's call of save_config with the arguments that the script
+// `args` makes; its outcome lands in window.outcome.
+void start_save(Harness& harness, const std::string& args) {
   ASSERT_TRUE(harness.run_script("main",
                                  "window.outcome = undefined;"
                                  "__HOST__.core.invoke('save_config', " +
-                                     args.dump() +
+                                     args +
                                      ").then((ok) => { window.outcome = { ok }; },"
                                      "       (error) => { window.outcome = { error }; });"));
 }
@@ -154,7 +155,7 @@ TEST(SaveConfigView, ThePanelIsOfferedOnlyTheLastComponentOfTheName) {
       {"configs/", ""},
   };
   for (const auto& [name, offered] : cases) {
-    start_save(*harness, {{"content", "{}"}, {"defaultName", name}});
+    start_save(*harness, Json{{"content", "{}"}, {"defaultName", name}}.dump());
     auto* chooser = shown_panel(*harness);
     ASSERT_TRUE(chooser) << name;
     EXPECT_EQ(current_name(chooser), offered) << name;
@@ -170,11 +171,25 @@ TEST(SaveConfigView, APipeThatNothingReadsIsAnsweredAtOnceWithTheSystemsText) {
   const test::TempFolder folder;
   const auto pipe = folder.path() / "global-config.tlxc";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  start_save(*harness, {{"content", "{}"}, {"defaultName", "global-config.tlxc"}});
+  start_save(*harness, R"({ content: '{}', defaultName: 'global-config.tlxc' })");
   auto* chooser = shown_panel(*harness);
   ASSERT_TRUE(chooser);
   choose(chooser, pipe);
   EXPECT_EQ(outcome(*harness), test::error("No such device or address (os error 6)"));
+}
+
+TEST(SaveConfigView, ALoneSurrogateIsSavedAsTheReplacementCharacter) {
+  auto harness = start_host();
+  ASSERT_TRUE(harness);
+  const test::TempFolder folder;
+  const auto path = folder.path() / "ios-app-config.plist";
+  start_save(*harness, R"({ content: 'a\ud800b', defaultName: 'ios-app-config.plist' })");
+  auto* chooser = shown_panel(*harness);
+  ASSERT_TRUE(chooser);
+  choose(chooser, path);
+  EXPECT_EQ(outcome(*harness), test::ok(path.native()));
+  const std::string replacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+  EXPECT_EQ(test::read_file(path), "a" + replacement + "b");
 }
 
 TEST(SaveConfigView, ASaveWorksWhileManyOtherTasksAreBlocked) {
@@ -188,7 +203,7 @@ TEST(SaveConfigView, ASaveWorksWhileManyOtherTasksAreBlocked) {
   ASSERT_TRUE(gate->reached_by(kBlocked));
 
   const test::TempFolder folder;
-  start_save(*harness, {{"content", "the later save"}, {"defaultName", "later.tlxc"}});
+  start_save(*harness, R"({ content: 'the later save', defaultName: 'later.tlxc' })");
   auto* chooser = shown_panel(*harness);
   ASSERT_TRUE(chooser);
   EXPECT_EQ(current_name(chooser), "later.tlxc");
