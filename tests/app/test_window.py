@@ -201,8 +201,9 @@ def pipe_is_full(reader):
     return int.from_bytes(held, sys.byteorder) >= fcntl.fcntl(reader, fcntl.F_GETPIPE_SZ)
 
 
-def test_quit_ends_the_application_while_a_task_is_blocked_in_a_write(managed_display,
-                                                                       tmp_path):
+@pytest.mark.parametrize("keys", ["ctrl+w", "ctrl+q"])
+def test_quitting_ends_the_application_while_a_task_is_blocked_in_a_write(managed_display,
+                                                                          tmp_path, keys):
     env = managed_display
     pipe = tmp_path / "pipe"
     os.mkfifo(pipe)
@@ -212,7 +213,7 @@ def test_quit_ends_the_application_while_a_task_is_blocked_in_a_write(managed_di
             window = app.wait_for_window()
             assert wait_until(lambda: pipe_is_full(reader), timeout=30)
             x(env, "xdotool", "windowactivate", "--sync", window)
-            x(env, "xdotool", "key", "--clearmodifiers", "ctrl+q")
+            x(env, "xdotool", "key", "--clearmodifiers", keys)
             assert app.process.wait(timeout=5) == 0
     finally:
         os.close(reader)
