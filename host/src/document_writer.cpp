@@ -99,18 +99,34 @@ struct Target {
   bool created;
 };
 
+bool is_special(const std::filesystem::path& path) {
+  struct stat named {};
+  return ::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode);
+}
+
 // Exclusive creation first tells a file that this save made from one that was
 // there before; the plain open after it is the one whose errors count. A
 // dangling symbolic link fails the first and gets its target made by the
 // second, to be written in place like any link's.
+//
+// Opening a pipe or a device may wait for another process (a pipe, for one
+// that reads it), so those are opened without blocking: a pipe that nothing
+// reads fails at once. The writes then block as they would have.
 std::expected<Target, int> open_target(const std::filesystem::path& path) {
   constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC;
   constexpr mode_t kMode = 0666;
   auto created = open_file(path.c_str(), kFlags | O_EXCL, kMode);
   if (created) return Target{std::move(*created), true};
   if (created.error() != EEXIST) return std::unexpected(created.error());
-  auto existing = open_file(path.c_str(), kFlags, kMode);
+  const bool special = is_special(path);
+  auto existing = open_file(path.c_str(), kFlags | (special ? O_NONBLOCK : 0), kMode);
   if (!existing) return std::unexpected(existing.error());
+  if (special) {
+    const int flags = ::fcntl(existing->get(), F_GETFL);
+    if (flags < 0 || ::fcntl(existing->get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      return std::unexpected(errno);
+    }
+  }
   return Target{std::move(*existing), false};
 }
 

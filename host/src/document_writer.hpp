@@ -24,8 +24,9 @@ struct FileCalls {
 // when it is absent. An existing regular file is replaced by a complete new
 // file renamed over it, with the old one's owner and permission bits, so a
 // failed write leaves it as it was. Links, special files and files in a
-// folder that takes no new file are rewritten in place. Failures are texts
-// such as "Permission denied (os error 13)".
+// folder that takes no new file are rewritten in place. Opening never waits
+// for another process: a pipe that nothing reads fails at once. Failures are
+// texts such as "Permission denied (os error 13)".
 std::expected<void, std::string> write_document(const std::filesystem::path& path,
                                                 std::string_view content,
                                                 const FileCalls& calls = {});

@@ -11,13 +11,15 @@ namespace host {
 // What the page hands to the save command.
 struct SaveArguments {
   std::string content;       // the whole document, stored byte for byte
-  std::string default_name;  // proposed in the save panel's name field
+  std::string default_name;  // proposed in the save panel's name field: a bare name
 };
 
 // Reads "content", then "defaultName", each a JSON string, from the
 // arguments of a call of `command`; other keys are ignored. The first key that
 // is missing or not a string ends the reading with a text that names it and
-// the command.
+// the command, as does a "defaultName" that holds a NUL. Of "defaultName"
+// only the last component is kept ("/" or "\\" separate), so "../x.tlxc"
+// proposes "x.tlxc" and "folder/" an empty name.
 std::expected<SaveArguments, std::string> read_save_arguments(std::string_view command,
                                                               const nlohmann::json& args);
 

@@ -22,7 +22,6 @@ Result<std::unique_ptr<App::Impl>> App::Impl::build(
   }
 
   impl->router_ = std::make_shared<detail::CommandRouter>(std::move(facilities), std::move(handler),
-                                                          detail::make_task_runtime,
                                                           &impl->platform_->panels());
   menu::Menu menu;
   if (menu_hook) {

@@ -21,7 +21,9 @@ std::vector<std::string_view> document_scripts(const Settings& settings,
 // Reads one call that the page of the window labelled `window` posted as the
 // JSON text `message` while it showed `page_url`, and hands it to `router`.
 // Calls are answered only while the window shows one of the application's own
-// pages; one without a command name is refused.
+// pages; a text that is not JSON, and a call without a command name, are
+// refused, each with its own text. An escaped lone surrogate (half of a pair
+// without the other) is read as U+FFFD.
 void receive_call(CommandRouter& router, std::string_view window, std::string_view page_url,
                   std::string_view message, std::unique_ptr<ReplyChannel> reply);
 

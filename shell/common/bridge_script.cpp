@@ -5,6 +5,11 @@ namespace shell::detail {
 const std::string_view kBridgeScript = R"js((function () {
   'use strict';
   const handler = window.webkit.messageHandlers.gcw;
+  // Taken before the page's own scripts run, which might replace them.
+  const stringify = JSON.stringify;
+  const parse = JSON.parse;
+  const isArray = Array.isArray;
+  const PlaceMap = Map;
 
   // The shell rejects with the JSON text of the error value; WebKit wraps that
   // text in an Error, which is unwrapped here. Errors of WebKit's own are
@@ -12,7 +17,7 @@ const std::string_view kBridgeScript = R"js((function () {
   function errorValue(error) {
     if (error instanceof Error) {
       try {
-        return JSON.parse(error.message);
+        return parse(error.message);
       } catch (notJson) {
         return error;
       }
@@ -20,13 +25,66 @@ const std::string_view kBridgeScript = R"js((function () {
     return error;
   }
 
+  // A value that JSON has no form for, at its place in the call.
+  function Unwritable(text) {
+    this.text = text;
+  }
+
+  // JSON.stringify would leave a function or a symbol out without a word,
+  // and fails on a BigInt without saying where.
+  function unwritableKind(value) {
+    switch (typeof value) {
+      case 'function':
+        return 'a function';
+      case 'symbol':
+        return 'a symbol';
+      case 'bigint':
+        return 'a BigInt';
+      default:
+        return null;
+    }
+  }
+
+  // The call as the JSON text that the host reads. WebKit drops a message
+  // that it cannot copy (one that holds a function, say) without ever
+  // settling its promise, so only text is posted.
+  function callText(command, args) {
+    const places = new PlaceMap();
+    return stringify({ command: command, args: args }, function (key, value) {
+      const holder = places.get(this);
+      let place = '';
+      if (holder === '') place = key;
+      else if (holder !== undefined) place = holder + (isArray(this) ? '[' + key + ']' : '.' + key);
+      const kind = unwritableKind(value);
+      if (kind !== null) throw new Unwritable(place + ' is ' + kind);
+      if (value !== null && typeof value === 'object') places.set(value, place);
+      return value;
+    });
+  }
+
+  function refusal(command, error) {
+    let reason;
+    if (error instanceof Unwritable) {
+      reason = error.text + ', which a call cannot carry';
+    } else {
+      const text = error instanceof Error ? error.message : String(error);
+      reason = 'its arguments cannot be written as JSON: ' + text;
+    }
+    return 'Command ' + command + ' was refused: ' + reason;
+  }
+
   function invoke(command, args) {
     try {
-      return handler
-        .postMessage({ command: String(command), args: args === undefined ? {} : args })
-        .catch(function (error) {
-          throw errorValue(error);
-        });
+      const name = String(command);
+      let text;
+      try {
+        text = callText(name, args === undefined ? {} : args);
+      } catch (error) {
+        return Promise.reject(refusal(name, error));
+      }
+      return handler.postMessage(text).catch(function (error) {
+        throw errorValue(error);
+      });
     } catch (error) {
       return Promise.reject(error);
     }

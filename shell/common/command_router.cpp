@@ -20,11 +20,8 @@ std::vector<const Facility*> pointers(const std::vector<std::unique_ptr<Facility
 }  // namespace
 
 CommandRouter::CommandRouter(std::vector<std::unique_ptr<Facility>> facilities,
-                             CommandHandler handler, RuntimeFactory make_runtime, PanelHost* panels)
-    : facilities_(std::move(facilities)),
-      handler_(std::move(handler)),
-      make_runtime_(std::move(make_runtime)),
-      panels_(panels) {}
+                             CommandHandler handler, PanelHost* panels)
+    : facilities_(std::move(facilities)), handler_(std::move(handler)), panels_(panels) {}
 
 CommandRouter::~CommandRouter() = default;
 
@@ -35,11 +32,6 @@ Facility* CommandRouter::find_facility(std::string_view name) const {
     }
   }
   return nullptr;
-}
-
-TaskRuntime& CommandRouter::runtime() {
-  std::call_once(runtime_made_, [this] { runtime_ = make_runtime_(); });
-  return *runtime_;
 }
 
 Result<void> CommandRouter::initialise(const Settings& settings) {
@@ -111,7 +103,7 @@ void CommandRouter::shutdown() {
   for (const auto* list : {&builtins_, &facilities_}) {
     for (const auto& facility : *list) facility->shutdown();
   }
-  if (runtime_) runtime_->join();
+  runtime_.close();
   panels_ = nullptr;
 }
 

@@ -1,18 +1,15 @@
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <string_view>
 #include <vector>
 
+#include "common/panel_host.hpp"
 #include "common/permissions.hpp"
-#include "common/platform.hpp"
+#include "common/task_threads.hpp"
 #include "shell/app.hpp"
 
 namespace shell::detail {
-
-using RuntimeFactory = std::function<std::unique_ptr<JoinableRuntime>()>;
 
 // The command side of the running application, the same on every platform:
 // the facilities and the command handler, the grants that decide which page
@@ -21,16 +18,16 @@ using RuntimeFactory = std::function<std::unique_ptr<JoinableRuntime>()>;
 class CommandRouter final : public AppServices, public std::enable_shared_from_this<CommandRouter> {
  public:
   // `panels` (none in tests) must outlive the router's work: shutdown() ends
-  // every use of it.
+  // every use of it. The router itself may outlive the application: a task
+  // that is still running holds it through its handle.
   CommandRouter(std::vector<std::unique_ptr<Facility>> facilities, CommandHandler handler,
-                RuntimeFactory make_runtime, PanelHost* panels = nullptr);
+                PanelHost* panels = nullptr);
   ~CommandRouter() override;
 
   AppHandle handle() { return AppHandle(shared_from_this()); }
 
   Facility* find_facility(std::string_view name) const override;
-  // Made on first use.
-  TaskRuntime& runtime() override;
+  TaskRuntime& runtime() override { return runtime_; }
   PanelHost* panel_host() const override { return panels_; }
 
   // Adds the shell's own facilities, resolves the grants and initialises every
@@ -45,9 +42,9 @@ class CommandRouter final : public AppServices, public std::enable_shared_from_t
   // Scripts of the facilities, in the order in which they go into documents.
   std::vector<std::string_view> page_scripts() const;
 
-  // Ends the facilities' work and then the task runtime's. Called on the main
-  // thread once the event loop has ended, before the last handle goes: a task
-  // may hold a handle, and the runtime cannot be joined from its own worker.
+  // Ends the facilities' work, so that no task waits for the platform any
+  // more, and closes the runtime to new tasks; tasks still running are not
+  // waited for. Called on the main thread once the event loop has ended.
   void shutdown();
 
  private:
@@ -55,9 +52,7 @@ class CommandRouter final : public AppServices, public std::enable_shared_from_t
   std::vector<std::unique_ptr<Facility>> facilities_;
   CommandHandler handler_;
   Permissions permissions_;
-  RuntimeFactory make_runtime_;
-  std::once_flag runtime_made_;
-  std::unique_ptr<JoinableRuntime> runtime_;
+  TaskThreads runtime_;
   PanelHost* panels_;
 };
 

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "common/page_calls.hpp"
 #include "common/panel_host.hpp"
-#include "shell/app_handle.hpp"
 #include "shell/assets.hpp"
 #include "shell/error.hpp"
 #include "shell/menu.hpp"
@@ -13,7 +11,7 @@
 
 // What a platform layer implements for the neutral application (see
 // shell/README.md). The build links exactly one platform layer, which defines
-// the two functions at the end.
+// the function at the end.
 namespace shell::detail {
 
 // The platform's side of the running application: its application object,
@@ -37,22 +35,14 @@ class Platform {
   // Activates the application as the desktop does when it starts it.
   virtual void activate() = 0;
 
-  // Closes the windows once the event loop has ended and the task runtime is
-  // joined, then runs what workers queued for the main thread, so that every
-  // answer releases what it holds.
+  // Closes the windows once the event loop has ended and the facilities have
+  // released every task that waited for the main thread, then runs what
+  // workers queued for it, so that those answers release what they hold.
+  // Tasks still running are not waited for.
   virtual void close() = 0;
 
   // The native panels, for the dialog facility.
   virtual PanelHost& panels() = 0;
-};
-
-// The runtime that command tasks run on, which the application joins once its
-// event loop has ended.
-class JoinableRuntime : public TaskRuntime {
- public:
-  // Lets the workers finish what is queued and waits for them. Tasks spawned
-  // afterwards are dropped without running.
-  virtual void join() = 0;
 };
 
 // Connects to the desktop, so that windows can be opened. `settings`,
@@ -60,8 +50,5 @@ class JoinableRuntime : public TaskRuntime {
 // every page call to `calls`.
 Result<std::unique_ptr<Platform>> make_platform(const Settings& settings, const AssetSet& assets,
                                                 PageCalls& calls);
-
-// The platform's task runtime; any thread.
-std::unique_ptr<JoinableRuntime> make_task_runtime();
 
 }  // namespace shell::detail

@@ -53,7 +53,9 @@ void Bridge::answer(JSCValue* message, WebKitScriptMessageReply* reply) {
   // The context comes with the message: making one of our own before the
   // first page has loaded would stall that load.
   auto channel = std::make_unique<ScriptReplyChannel>(reply, jsc_value_get_context(message));
-  const GCharPtr text(jsc_value_to_json(message, 0));
+  // The bridge's script posts each call as its JSON text; any other message
+  // is no call, and is refused as such.
+  const GCharPtr text(jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr);
   const char* uri = webkit_web_view_get_uri(view_.get());
   calls_.receive(label_, uri ? uri : "", text ? text.get() : "", std::move(channel));
 }

@@ -1,12 +1,14 @@
 """The shipped executable on a private X server: its one window, the page in
 it, the keys of its menu bar, and how start-up fails."""
 
+import fcntl
 import os
 import pathlib
 import re
 import select
 import subprocess
 import sys
+import termios
 import time
 
 import pytest
@@ -20,6 +22,7 @@ from polling import wait_until  # noqa: E402
 
 APP = ROOT / "build" / "host" / "global-config-wizard"
 FAILING_MENU = ROOT / "build" / "tests" / "host" / "host-start-failing-menu"
+BLOCKED_IN_WRITE = ROOT / "build" / "tests" / "host" / "host-start-blocked-in-write"
 TITLE = "Tunnelix Connect \u2014 Global Config Wizard"
 WIDTH, HEIGHT = 960, 735
 
@@ -46,10 +49,10 @@ def prop(env, window, name):
 class Running:
     """The application, started on `env`'s display; its window once shown."""
 
-    def __init__(self, env, program=APP):
+    def __init__(self, env, program=APP, *args):
         self.env = env
-        self.process = subprocess.Popen([str(program)], env=env, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen([str(program), *map(str, args)], env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.window = None
 
     def wait_for_window(self, timeout=30):
@@ -195,6 +198,31 @@ def test_close_window_and_quit_keys_end_the_application_cleanly(managed_display,
         x(env, "xdotool", "windowactivate", "--sync", window)
         x(env, "xdotool", "key", "--clearmodifiers", keys)
         assert app.process.wait(timeout=30) == 0
+
+
+def pipe_is_full(reader):
+    """Whether the pipe holds all that it can, so that a writer waits."""
+    held = bytearray(4)
+    fcntl.ioctl(reader, termios.FIONREAD, held)
+    return int.from_bytes(held, sys.byteorder) >= fcntl.fcntl(reader, fcntl.F_GETPIPE_SZ)
+
+
+@pytest.mark.parametrize("keys", ["ctrl+w", "ctrl+q"])
+def test_quitting_ends_the_application_while_a_task_is_blocked_in_a_write(managed_display,
+                                                                          tmp_path, keys):
+    env = managed_display
+    pipe = tmp_path / "pipe"
+    os.mkfifo(pipe)
+    reader = os.open(pipe, os.O_RDONLY | os.O_NONBLOCK)  # and never reads
+    try:
+        with Running(env, BLOCKED_IN_WRITE, pipe) as app:
+            window = app.wait_for_window()
+            assert wait_until(lambda: pipe_is_full(reader), timeout=30)
+            x(env, "xdotool", "windowactivate", "--sync", window)
+            x(env, "xdotool", "key", "--clearmodifiers", keys)
+            assert app.process.wait(timeout=5) == 0
+    finally:
+        os.close(reader)
 
 
 def run_watching_the_screen(env, args):

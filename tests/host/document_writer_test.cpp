@@ -1,5 +1,6 @@
 #include "document_writer.hpp"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
@@ -29,6 +31,7 @@ using nlohmann::json;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using namespace test;
+using namespace std::chrono_literals;
 using test::PrintTo;
 
 constexpr uid_t kNobody = 65534;  // also the group id
@@ -201,6 +204,67 @@ TEST(DocumentWriterDevice, ReportsFullDeviceInPlace) {
   EXPECT_EQ(error_of(write_document("/dev/full", "document")),
             "No space left on device (os error 28)");
 }
+
+// A named pipe, written directly or through a symbolic link to it.
+class WritesToPipe : public DocumentWriter, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::mkfifo(pipe_.c_str(), 0600), 0) << std::strerror(errno);
+    if (GetParam()) fs::create_symlink(pipe_.filename(), at("link"));
+  }
+
+  fs::path target() const { return GetParam() ? at("link") : pipe_; }
+
+  const fs::path pipe_ = at("pipe");
+};
+
+TEST_P(WritesToPipe, WithoutAReaderFailsAtOnce) {
+  auto written = std::async(std::launch::async,
+                            [&] { return error_of(write_document(target(), "document")); });
+  if (written.wait_for(20s) != std::future_status::ready) {
+    // A reader sets the waiting writer free, so that the test can end.
+    const int reader = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
+    written.wait();
+    ::close(reader);
+    FAIL() << "the writer waited for a reader";
+  }
+  EXPECT_EQ(written.get(), "No such device or address (os error 6)");
+  EXPECT_TRUE(S_ISFIFO(link_status(pipe_).st_mode));
+}
+
+TEST_P(WritesToPipe, WithAReaderDeliversTheWholeDocument) {
+  const int reader = ::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0) << std::strerror(errno);
+  // Held open so that the reader waits for the document rather than seeing
+  // the end before the writer has come.
+  const int holder = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(holder, 0) << std::strerror(errno);
+  ASSERT_EQ(::fcntl(reader, F_SETFL, 0), 0);
+  // Far more than the pipe holds, so the writer has to wait for the reader.
+  const std::string document = big_document();
+  auto received = std::async(std::launch::async, [&] {
+    std::string got;
+    char buffer[65536];
+    while (got.size() < document.size()) {
+      const ssize_t n = ::read(reader, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+  });
+  EXPECT_EQ(error_of(write_document(target(), document)), "");
+  ::close(holder);
+  const std::string got = received.get();
+  EXPECT_EQ(got.size(), document.size());
+  EXPECT_TRUE(got == document);
+  char extra;
+  EXPECT_EQ(::read(reader, &extra, 1), 0);  // nothing after the document
+  ::close(reader);
+  EXPECT_TRUE(S_ISFIFO(link_status(pipe_).st_mode));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, WritesToPipe, testing::Bool(),
+                         [](const auto& info) { return info.param ? "through_link" : "named"; });
 
 struct OpenFailureCase {
   const char* name;

@@ -2,11 +2,15 @@
 // page as the wizard calls it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "app_settings.hpp"
 #include "files.hpp"
 #include "fixture_page.hpp"
+#include "gate.hpp"
 #include "gtk/gobject_ptr.hpp"
 #include "menu_hook.hpp"
 #include "page_calls.hpp"
@@ -41,6 +45,39 @@ std::string current_name(GtkFileChooser* chooser) {
   return name ? name.get() : "";
 }
 
+// Starts the page's call of save_config with the arguments that the script
+// `args` makes; its outcome lands in window.outcome.
+void start_save(Harness& harness, const std::string& args) {
+  ASSERT_TRUE(harness.run_script("main",
+                                 "window.outcome = undefined;"
+                                 "__HOST__.core.invoke('save_config', " +
+                                     args +
+                                     ").then((ok) => { window.outcome = { ok }; },"
+                                     "       (error) => { window.outcome = { error }; });"));
+}
+
+// The one save panel, once it is shown and takes answers.
+GtkFileChooser* shown_panel(Harness& harness) {
+  if (!harness.run_until([] { return file_choosers(true).size() == 1; })) return nullptr;
+  harness.run_for(500ms);  // a panel ignores answers in its first moments
+  return file_choosers(true).front();
+}
+
+void choose(GtkFileChooser* chooser, const std::filesystem::path& path) {
+  gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
+  gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+  gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+}
+
+Json outcome(Harness& harness) {
+  Json result;
+  harness.run_until([&] {
+    result = harness.run_script("main", "return window.outcome ?? null;").value_or(Json());
+    return !result.is_null();
+  });
+  return result;
+}
+
 TEST(SaveConfigView, ArgumentsThatAreNotTwoTextsAreRejectedWithoutAPanel) {
   auto harness = start_host();
   ASSERT_TRUE(harness);
@@ -57,6 +94,9 @@ TEST(SaveConfigView, ArgumentsThatAreNotTwoTextsAreRejectedWithoutAPanel) {
        "invalid argument \"defaultName" + not_text},
       {Json::array({"{}", "a.tlxc"}),
        R"(invalid arguments of command "save_config": expected an object)"},
+      {{{"content", "{}"}, {"defaultName", std::string("a.tlxc\0.sh", 10)}},
+       R"(invalid argument "defaultName" of command "save_config": a file name cannot hold a NUL )"
+       "character"},
   };
   for (const auto& [args, text] : cases) {
     EXPECT_EQ(test::invoke(*harness, "save_config", args), test::error(text)) << args;
@@ -103,6 +143,75 @@ TEST(SaveConfigView, TwoSavesInQuickSuccessionGetAPanelAndAnAnswerEach) {
   EXPECT_EQ(outcomes["first.tlxc"], test::ok(nullptr));
   EXPECT_EQ(test::read_file(folder.path() / "second.plist"), "of second.plist");
   EXPECT_EQ(test::names_in(folder.path()), std::set<std::string>{"second.plist"});
+}
+
+TEST(SaveConfigView, ThePanelIsOfferedOnlyTheLastComponentOfTheName) {
+  auto harness = start_host();
+  ASSERT_TRUE(harness);
+  const std::pair<std::string, std::string> cases[] = {
+      {"../../../x.txt", "x.txt"},
+      {"/home/admin/.profile", ".profile"},
+      {"..\\..\\global-config.tlxc", "global-config.tlxc"},
+      {"configs/", ""},
+  };
+  for (const auto& [name, offered] : cases) {
+    start_save(*harness, Json{{"content", "{}"}, {"defaultName", name}}.dump());
+    auto* chooser = shown_panel(*harness);
+    ASSERT_TRUE(chooser) << name;
+    EXPECT_EQ(current_name(chooser), offered) << name;
+    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+    EXPECT_EQ(outcome(*harness), test::ok(nullptr)) << name;
+    ASSERT_TRUE(harness->run_until([] { return file_choosers(true).empty(); }));
+  }
+}
+
+TEST(SaveConfigView, APipeThatNothingReadsIsAnsweredAtOnceWithTheSystemsText) {
+  auto harness = start_host();
+  ASSERT_TRUE(harness);
+  const test::TempFolder folder;
+  const auto pipe = folder.path() / "global-config.tlxc";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  start_save(*harness, R"({ content: '{}', defaultName: 'global-config.tlxc' })");
+  auto* chooser = shown_panel(*harness);
+  ASSERT_TRUE(chooser);
+  choose(chooser, pipe);
+  EXPECT_EQ(outcome(*harness), test::error("No such device or address (os error 6)"));
+}
+
+TEST(SaveConfigView, ALoneSurrogateIsSavedAsTheReplacementCharacter) {
+  auto harness = start_host();
+  ASSERT_TRUE(harness);
+  const test::TempFolder folder;
+  const auto path = folder.path() / "ios-app-config.plist";
+  start_save(*harness, R"({ content: 'a\ud800b', defaultName: 'ios-app-config.plist' })");
+  auto* chooser = shown_panel(*harness);
+  ASSERT_TRUE(chooser);
+  choose(chooser, path);
+  EXPECT_EQ(outcome(*harness), test::ok(path.native()));
+  const std::string replacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+  EXPECT_EQ(test::read_file(path), "a" + replacement + "b");
+}
+
+TEST(SaveConfigView, ASaveWorksWhileManyOtherTasksAreBlocked) {
+  auto harness = start_host();
+  ASSERT_TRUE(harness);
+  // Opens at the latest when it goes, before the harness.
+  auto gate = std::make_shared<test::Gate>();
+  // More than a fixed pool of workers would have held.
+  constexpr int kBlocked = 12;
+  for (int i = 0; i < kBlocked; ++i) harness->handle().runtime().spawn([gate] { gate->wait(); });
+  ASSERT_TRUE(gate->reached_by(kBlocked));
+
+  const test::TempFolder folder;
+  start_save(*harness, R"({ content: 'the later save', defaultName: 'later.tlxc' })");
+  auto* chooser = shown_panel(*harness);
+  ASSERT_TRUE(chooser);
+  EXPECT_EQ(current_name(chooser), "later.tlxc");
+  choose(chooser, folder.path() / "later.tlxc");
+  EXPECT_EQ(outcome(*harness), test::ok((folder.path() / "later.tlxc").native()));
+  EXPECT_EQ(test::read_file(folder.path() / "later.tlxc"), "the later save");
+  // Quitting does not wait for them.
+  harness.reset();
 }
 
 }  // namespace

@@ -82,6 +82,54 @@ TEST(Bridge, ResultsAndErrorValuesReachThePageUnchanged) {
             Json::object());
 }
 
+// Every call is answered at once, also one whose arguments the bridge cannot
+// carry as they are.
+TEST(Bridge, EveryCallIsAnsweredAtOnceWhateverItsArgumentsHold) {
+  auto harness = start(handle);
+  ASSERT_TRUE(harness);
+  const std::string refused = "Command echo was refused: ";
+  const std::string cannot_carry = ", which a call cannot carry";
+  const std::string replacement = "\xEF\xBF\xBD";  // U+FFFD
+  const std::pair<std::string, Json> cases[] = {
+      {"{ content: 'a\\ud800b' }", ok({{"content", "a" + replacement + "b"}})},
+      {"{ content: '\\udc00' }", ok({{"content", replacement}})},
+      {"{ content: 'x', f: function () {} }",
+       error(refused + "args.f is a function" + cannot_carry)},
+      {"function () {}", error(refused + "args is a function" + cannot_carry)},
+      {"{ nested: { list: [{ run() {} }] } }",
+       error(refused + "args.nested.list[0].run is a function" + cannot_carry)},
+      {"{ list: [1, Symbol('s')] }", error(refused + "args.list[1] is a symbol" + cannot_carry)},
+      {"{ n: 10n }", error(refused + "args.n is a BigInt" + cannot_carry)},
+      {"(() => { const o = {}; o.self = o; return o; })()",
+       error(refused +
+             "its arguments cannot be written as JSON: JSON.stringify cannot serialize cyclic "
+             "structures.")},
+      {"{ get broken() { throw new Error('no value'); } }",
+       error(refused + "its arguments cannot be written as JSON: no value")},
+      // What JSON writes for them, as ever.
+      {"{ when: new Date(0), gone: undefined, node: document.body }",
+       ok({{"when", "1970-01-01T00:00:00.000Z"}, {"node", Json::object()}})},
+  };
+  for (const auto& [args, expected] : cases) {
+    const std::string call =
+        "try {\n"
+        "  return { ok: await __HOST__.core.invoke('echo', " +
+        args +
+        ") };\n"
+        "} catch (e) {\n"
+        "  return { error: e instanceof Error ? 'Error: ' + e.message : e };\n"
+        "}\n";
+    EXPECT_EQ(harness->run_script("main", call), expected) << args;
+  }
+  // A message posted past the bridge's script that is no JSON text.
+  EXPECT_EQ(harness->run_script("main",
+                                "try {"
+                                "  return await window.webkit.messageHandlers.gcw.postMessage("
+                                "      { command: 'echo', args: {} });"
+                                "} catch (e) { return e.message; }"),
+            "\"A call that is not JSON text was refused\"");
+}
+
 TEST(Bridge, ACallThatIsHandledButNeverAnsweredIsRejected) {
   auto harness = start(handle);
   ASSERT_TRUE(harness);
@@ -172,7 +220,7 @@ TEST(Bridge, APageFromAnotherOriginGetsNoBridgeAndIsRefused) {
   EXPECT_EQ(harness->run_script("main",
                                 "try {"
                                 "  return await window.webkit.messageHandlers.gcw.postMessage("
-                                "      { command: 'echo', args: {} });"
+                                "      JSON.stringify({ command: 'echo', args: {} }));"
                                 "} catch (e) { return e.message; }"),
             "\"Command echo was refused: only the application's own pages may call it\"");
 }

@@ -30,22 +30,19 @@ struct Setup {
   std::vector<std::string> handled;  // names that reached the command handler
 };
 
-// A router whose command handler takes "host_command" only. No call here starts
-// a task, so there is no task runtime.
+// A router whose command handler takes "host_command" only.
 shell::Result<std::unique_ptr<Setup>> make_router(std::span<const std::string_view> permissions) {
   auto setup = std::make_unique<Setup>();
   std::vector<std::unique_ptr<shell::Facility>> facilities;
   facilities.push_back(std::make_unique<ProbeFacility>());
   auto* names = &setup->handled;
   setup->router = std::make_shared<shell::detail::CommandRouter>(
-      std::move(facilities),
-      [names](shell::Invocation& invocation) {
+      std::move(facilities), [names](shell::Invocation& invocation) {
         names->push_back(invocation.command);
         if (invocation.command != "host_command") return shell::Handled::no;
         std::move(invocation.responder).resolve("host saw it");
         return shell::Handled::yes;
-      },
-      nullptr);
+      });
   static const std::string_view kMain[] = {"main"};
   const shell::Grant grants[] = {{.windows = kMain, .permissions = permissions}};
   shell::Settings settings{.product = {.name = "Probe", .version = "9.8.7"}, .windows = kWindows};
@@ -120,8 +117,7 @@ TEST(Dispatch, TwoFacilitiesMayNotShareAName) {
   std::vector<std::unique_ptr<shell::Facility>> facilities;
   facilities.push_back(std::make_unique<ProbeFacility>());
   facilities.push_back(std::make_unique<ProbeFacility>());
-  auto router =
-      std::make_shared<shell::detail::CommandRouter>(std::move(facilities), nullptr, nullptr);
+  auto router = std::make_shared<shell::detail::CommandRouter>(std::move(facilities), nullptr);
   const auto done = router->initialise({.windows = kWindows});
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error().message, "Two facilities are named \"probe\"");

@@ -7,47 +7,44 @@
 
 #include "answers.hpp"
 #include "common/command_router.hpp"
-#include "gtk/task_pool.hpp"
+#include "common/task_threads.hpp"
+#include "gate.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using shell::detail::CommandRouter;
 using test::rejected;
 using test::resolved;
 
+std::shared_ptr<CommandRouter> make_router() {
+  return std::make_shared<CommandRouter>(std::vector<std::unique_ptr<shell::Facility>>{}, nullptr);
+}
+
 TEST(TaskRuntime, TasksRunOffTheCallingThread) {
-  shell::gtk::TaskPool pool(4);
+  shell::detail::TaskThreads runtime;
   std::promise<std::thread::id> ran_on;
-  pool.spawn([&] { ran_on.set_value(std::this_thread::get_id()); });
+  runtime.spawn([&] { ran_on.set_value(std::this_thread::get_id()); });
   auto id = ran_on.get_future();
   ASSERT_EQ(id.wait_for(20s), std::future_status::ready);
   EXPECT_NE(id.get(), std::this_thread::get_id());
 }
 
-TEST(TaskRuntime, TwoTasksRunAtOnce) {
-  shell::gtk::TaskPool pool(4);
-  // Each task waits for the other to start: both see it only when they run
-  // side by side.
-  std::promise<void> first_started, second_started;
-  auto first = first_started.get_future().share();
-  auto second = second_started.get_future().share();
-  std::promise<bool> first_saw_second, second_saw_first;
-  pool.spawn([&, second] {
-    first_started.set_value();
-    first_saw_second.set_value(second.wait_for(20s) == std::future_status::ready);
-  });
-  pool.spawn([&, first] {
-    second_started.set_value();
-    second_saw_first.set_value(first.wait_for(20s) == std::future_status::ready);
-  });
-  EXPECT_TRUE(first_saw_second.get_future().get());
-  EXPECT_TRUE(second_saw_first.get_future().get());
+TEST(TaskRuntime, EveryTaskStartsAtOnceHoweverManyAreBlocked) {
+  auto gate = std::make_shared<test::Gate>();
+  shell::detail::TaskThreads runtime;
+  constexpr int kBlocked = 24;
+  for (int i = 0; i < kBlocked; ++i) runtime.spawn([gate] { gate->wait(); });
+  ASSERT_TRUE(gate->reached_by(kBlocked));
+  auto later = std::make_shared<std::promise<void>>();
+  runtime.spawn([later] { later->set_value(); });
+  EXPECT_EQ(later->get_future().wait_for(20s), std::future_status::ready);
+  gate->open();
 }
 
 TEST(TaskRuntime, EveryInvocationIsAnsweredOnceWhateverItsTaskDoes) {
   auto answers = std::make_shared<test::Answers>();
-  auto router = std::make_shared<shell::detail::CommandRouter>(
-      std::vector<std::unique_ptr<shell::Facility>>{}, nullptr, shell::detail::make_task_runtime);
+  auto router = make_router();
   const shell::AppHandle app = router->handle();
   auto& runtime = app.runtime();
   EXPECT_EQ(&runtime, &app.runtime());  // one shared runtime
@@ -64,34 +61,51 @@ TEST(TaskRuntime, EveryInvocationIsAnsweredOnceWhateverItsTaskDoes) {
     throw std::runtime_error("ignored");
   });
   auto got = answers->wait_for(4);
-  router->shutdown();
-  got = answers->now();
   std::ranges::sort(got, {}, [](const test::Answer& a) { return a.value.dump(); });
   EXPECT_EQ(got, (std::vector{rejected("Command drops ended without an answer"),
                               rejected("Command throws ended without an answer"), resolved("done"),
                               rejected("its own error")}));
 }
 
-TEST(TaskRuntime, JoinRunsWhatIsQueuedAndDropsLaterTasks) {
+// Quitting waits for no task; one that is still running keeps what it
+// reaches through its handle, even once the application has let go of it.
+TEST(TaskRuntime, ShutdownLeavesARunningTaskAloneAndDropsLaterOnes) {
   auto answers = std::make_shared<test::Answers>();
-  auto router = std::make_shared<shell::detail::CommandRouter>(
-      std::vector<std::unique_ptr<shell::Facility>>{}, nullptr, nullptr);
-  const shell::AppHandle app = router->handle();
-  shell::gtk::TaskPool pool(1);
-  std::promise<void> release;
-  auto released = release.get_future().share();
-  pool.spawn([released] { released.wait(); });
-  pool.spawn([inv = test::invocation("queued", answers, app)]() mutable {
-    std::move(inv.responder).resolve("ran");
-  });
-  std::thread joiner([&] { pool.join(); });
-  release.set_value();
-  joiner.join();
-  pool.spawn([inv = test::invocation("late", answers, app)]() mutable {
-    std::move(inv.responder).resolve("must not run");
-  });
-  EXPECT_EQ(answers->now(),
-            (std::vector{resolved("ran"), rejected("Command late ended without an answer")}));
+  auto gate = std::make_shared<test::Gate>();
+  auto router = make_router();
+  router->handle().runtime().spawn(
+      [inv = test::invocation("blocked", answers, router->handle()), answers, gate]() mutable {
+        gate->wait();
+        // After the quit: the runtime still answers, and takes no more tasks.
+        inv.app.runtime().spawn([late = test::invocation("late", answers, inv.app)]() mutable {
+          std::move(late.responder).resolve("must not run");
+        });
+        std::move(inv.responder).resolve("ended after the quit");
+      });
+  ASSERT_TRUE(gate->reached_by(1));
+
+  auto shutdown = std::async(std::launch::async, [&] { router->shutdown(); });
+  const bool returned = shutdown.wait_for(20s) == std::future_status::ready;
+  if (!returned) gate->open();  // lets a waiting shutdown end, so that the test can
+  ASSERT_TRUE(returned) << "shutdown waited for the blocked task";
+  router->handle().runtime().spawn(
+      [inv = test::invocation("queued", answers, router->handle())]() mutable {
+        std::move(inv.responder).resolve("ran");
+      });
+  EXPECT_EQ(answers->now(), (std::vector{rejected("Command queued ended without an answer")}));
+
+  // The task holds the last handle from here on; its end lets the router go.
+  const std::weak_ptr<CommandRouter> watched = router;
+  router.reset();
+  gate->open();
+  EXPECT_EQ(answers->wait_for(3), (std::vector{rejected("Command queued ended without an answer"),
+                                               rejected("Command late ended without an answer"),
+                                               resolved("ended after the quit")}));
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!watched.expired() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  EXPECT_TRUE(watched.expired());
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class AppServices {
  public:
   virtual ~AppServices() = default;
   virtual Facility* find_facility(std::string_view name) const = 0;
-  // The shared runtime, made on first use.
+  // The shared runtime.
   virtual TaskRuntime& runtime() = 0;
   // The platform's panels, for the shell's dialog facility; none without a platform.
   virtual PanelHost* panel_host() const { return nullptr; }

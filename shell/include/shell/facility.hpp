@@ -28,9 +28,10 @@ class Facility {
   // event loop runs.
   virtual Result<void> initialise(const AppHandle& app) = 0;
 
-  // Called once on the main thread after the event loop has ended and before
-  // the task runtime is joined: whatever a worker still waits for must be
-  // answered here.
+  // Called once on the main thread after the event loop has ended: whatever
+  // a worker still waits for must be answered here, and nothing that a task
+  // may still call afterwards may reach the platform any more. Nobody waits
+  // for the tasks.
   virtual void shutdown() {}
 
   // Script installed into every document after the bridge's own script.
