@@ -82,8 +82,9 @@
   }
 
   // WebKitGTK tells assistive technology about a node added to a live region
-  // but not about changed text, so each message is a node of its own; a
-  // message repeated is announced again.
+  // but not about changed text, so each message is a node of its own (a
+  // paragraph: a bare span would not be one), and a message repeated is
+  // announced again.
   function statusMessage(msg) {
     return msg ? [el('span', { role: 'paragraph', text: msg })] : [];
   }
