@@ -19,9 +19,13 @@ import xvfb  # noqa: E402
 
 WALK = pathlib.Path(__file__).with_name("walk.py")
 PLATFORMS = ["windows", "macos", "ios"]
+# Each system with a listener registered once the window is up, as by a
+# screen reader started after the wizard; one with a listener there from
+# the start.
+WALKS = [(os_key, "late") for os_key in PLATFORMS] + [("windows", "early")]
 
 
-def walk_in_a_session(os_key, folder):
+def walk_in_a_session(os_key, when, folder):
     record_path = folder / "record.json"
     with xvfb.display(window_manager=True) as env, \
             tempfile.TemporaryDirectory(prefix="gcw-runtime-") as runtime:
@@ -29,19 +33,19 @@ def walk_in_a_session(os_key, folder):
             env.pop(key)
         env["XDG_RUNTIME_DIR"] = runtime  # made private (0700) by tempfile
         result = subprocess.run(
-            ["dbus-run-session", "--", "/usr/bin/python3", str(WALK), os_key, str(record_path),
-             str(folder)], env=env, capture_output=True, text=True, timeout=240)
+            ["dbus-run-session", "--", "/usr/bin/python3", str(WALK), os_key, when,
+             str(record_path), str(folder)], env=env, capture_output=True, text=True, timeout=240)
     if result.returncode != 0 or not record_path.exists():
         pytest.fail(f"the walk failed ({result.returncode}): {result.stderr[-4000:]}")
     return json.loads(record_path.read_text())
 
 
-@pytest.fixture(scope="module", params=PLATFORMS)
+@pytest.fixture(scope="module", params=WALKS, ids=["-".join(walk) for walk in WALKS])
 def walked(request, tmp_path_factory):
-    """(os key, the walk's record, the folder it saved into), one walk for
-    each system."""
-    folder = tmp_path_factory.mktemp(request.param)
-    return request.param, walk_in_a_session(request.param, folder), folder
+    """(os key, the walk's record, the folder it saved into) for each walk."""
+    os_key, when = request.param
+    folder = tmp_path_factory.mktemp(os_key + "-" + when)
+    return os_key, walk_in_a_session(os_key, when, folder), folder
 
 
 @pytest.fixture(scope="session")

@@ -1,6 +1,7 @@
 """What a screen reader gets from the shipped executable over AT-SPI, for each
 system: one walk from Welcome to three saves (see walk.py), heard by a
-listener registered only after the window was up."""
+listener registered only after the window was up, and for one system by a
+listener there from the start."""
 
 import json
 import plistlib
@@ -24,7 +25,7 @@ def group(screen, name):
     return next(g for g in screen["groups"] if g["name"] == name)
 
 
-def test_a_listener_registered_after_the_window_is_up_hears_the_page(walked):
+def test_the_listener_hears_the_page_whether_it_came_before_or_after_the_window(walked):
     _, record, _ = walked
     assert record["shown"], "the page never appeared in the tree"
     # Every event that the other tests check reached this same listener.

@@ -1,9 +1,10 @@
-"""walk.py OS RECORD FOLDER
+"""walk.py OS early|late RECORD FOLDER
 
 Walks the wizard for one operating system the way a screen reader user does,
 inside the session that runs it (started by dbus-run-session): it starts the
-shipped executable, waits for its window, and only then registers its event
-listener. It drives the page through AT-SPI actions and AT-SPI's own key
+shipped executable and registers its event listener either before (early) or
+only once the window is up (late), as a screen reader started before or after
+the wizard would. It drives the page through AT-SPI actions and AT-SPI's own key
 synthesis, answers the real save dialog through AT-SPI, saves into FOLDER,
 and writes what it heard and read as JSON to RECORD."""
 
@@ -189,8 +190,8 @@ def status_added(e):
 
 
 def first_event(wizard):
-    """Seconds from registering until the page's first event: the focus is
-    moved back and forth until one is heard."""
+    """Seconds from now until the page's first event: the focus is moved
+    back and forth until one is heard."""
     registered = time.monotonic()
     names = itertools.cycle(["Windows", "macOS"])
 
@@ -239,14 +240,17 @@ def choose_by_keys(wizard, label):
     return {"from": before, "to": heard and heard["name"]}
 
 
-def walk(os_key, folder, record):
+def walk(os_key, when, folder, record):
     listener = Listener()
+    if when == "early":
+        listener.register()
     wizard = Wizard(listener)
     record["shown"] = bool(wizard.shown)
     try:
         if not wizard.shown:
             return
-        listener.register()
+        if when == "late":
+            listener.register()
         record["first_event_s"] = first_event(wizard)
         record["arrow"] = choose_by_keys(wizard, LABELS[os_key])
         screens = record["screens"] = {"Welcome": snapshot(wizard)}
@@ -281,10 +285,10 @@ def snapshot(wizard):
 
 
 def main(args):
-    os_key, record_path, folder = args
+    os_key, when, record_path, folder = args
     record = {}
     try:
-        walk(os_key, pathlib.Path(folder), record)
+        walk(os_key, when, pathlib.Path(folder), record)
     finally:
         # What was found up to a failure tells the tests what went wrong.
         pathlib.Path(record_path).write_text(json.dumps(record, indent=1))
