@@ -43,12 +43,17 @@ const choose = (setting, option) =>
 const next = () => press('Next >');
 )js";
 
+// The page moves the focus to a new step's heading. After a click of the
+// pointer WebKit draws no ring round it, after a script's click it does, so
+// the shots drop the focus to look as the administrator sees the page.
+constexpr std::string_view kAsPointed = "document.activeElement.blur();";
+
 constexpr std::string_view kDrawn =
     "await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)));";
 
 Result<void> act(test::Harness& harness, std::string_view steps) {
-  const auto done =
-      harness.run_script("main", std::string(kActions) + std::string(steps) + std::string(kDrawn));
+  const auto done = harness.run_script("main", std::string(kActions) + std::string(steps) +
+                                                   std::string(kAsPointed) + std::string(kDrawn));
   if (!done) return std::unexpected(done.error());
   // Whatever WebKit composites after the page's frame reaches the window.
   harness.run_for(300ms);

@@ -204,31 +204,33 @@ def test_a_macos_config_made_with_the_keyboard_and_saved(screen, program, tmp_pa
     window = program.main_window()
     x(env, "xdotool", "windowactivate", "--sync", window)
 
-    # Welcome: the first Tab reaches Windows, the second macOS; then past iOS
-    # (Android cannot be chosen) to Next, which keeps the focus from here on.
-    program.keys("Tab", "Tab", "space", "Tab", "Tab", "Return")
+    # Welcome: the first Tab reaches the systems, on Windows; the arrow moves
+    # to macOS, Space chooses it, and the next Tab goes on to Next (Android
+    # cannot be chosen). Each new step's heading takes the focus.
+    program.keys("Tab", "Right", "space", "Tab", "Return")
     program.wait_for_step(window, "URL / SiteTag Import")
-    # URL / SiteTag: left empty.
-    program.keys("Return")
+    # URL / SiteTag: left empty; past the field and Previous to Next.
+    program.keys("Tab", "Tab", "Tab", "Return")
     program.wait_for_step(window, "Profile Import")
-    # Profile Import: back from Next over Previous and Add to the path, then
-    # the name.
-    program.keys("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
+    # Profile Import: the name, the path, then past Add and Previous to Next.
+    program.keys("Tab")
     program.type("Corp VPN")
     program.keys("Tab")
     program.type("/profiles/corp.tlx")
     program.keys("Tab", "Tab", "Tab", "Return")
     program.wait_for_step(window, "Proxy")
-    # Proxy: left empty.
-    program.keys("Return")
+    # Proxy: left empty; five fields, Basic auth, Add and Previous to Next.
+    program.keys(*["Tab"] * 9, "Return")
     program.wait_for_step(window, "Settings")
-    # Settings: back from Next to the last setting, google-dns-fallback, and
-    # its No; then block-ipv6's Yes just before it.
-    program.keys("shift+Tab", "shift+Tab", "space")
-    program.keys("shift+Tab", "shift+Tab", "shift+Tab", "space")
-    program.keys("Tab", "Tab", "Tab", "Tab", "Tab", "Return")
+    # Settings: each setting is one Tab stop, on its default. The fifteenth,
+    # google-dns-fallback, gets No; then block-ipv6 just before it gets Yes.
+    program.keys(*["Tab"] * 15, "Right", "space")
+    program.keys("shift+Tab", "Left", "space")
+    program.keys("Tab", "Tab", "Tab", "Return")
     program.wait_for_step(window, "Review & Finish")
-    # Review & Finish: Next now reads "Create Config!".
+    # Review & Finish: past the document and Previous to Next, which now
+    # reads "Create Config!".
+    program.keys("Tab", "Tab", "Tab")
     program.screenshot(window, "review.png")
     program.keys("Return")
 

@@ -83,7 +83,15 @@
 
   function setStatus(msg) {
     const status = byId('status');
-    if (status) status.textContent = msg;
+    if (status) status.replaceChildren(...statusMessage(msg));
+  }
+
+  // WebKitGTK tells assistive technology about a node added to a live region
+  // but not about changed text, so each message is a node of its own (a
+  // paragraph: a bare span would not be one), and a message repeated is
+  // announced again.
+  function statusMessage(msg) {
+    return msg ? [el('span', { role: 'paragraph', text: msg })] : [];
   }
 
   // ---- Render cycle ------------------------------------------------------
@@ -118,6 +126,17 @@
     });
   }
 
+  // The heading takes the focus after a step change, never by Tab: a screen
+  // reader then announces the new step and Tab goes on into it, as the
+  // platform's own assistant moves the focus into its new page.
+  function stepHeading(body) {
+    return body.querySelector('h1');
+  }
+
+  function focusStepHeading() {
+    stepHeading(byId('step-body')).focus();
+  }
+
   function render() {
     const step = steps[current];
     const body = byId('step-body');
@@ -128,6 +147,7 @@
     renderProgress(byId('progress'));
     body.replaceChildren();
     step.render(body);
+    stepHeading(body).tabIndex = -1;
 
     prev.style.visibility = current === 0 ? 'hidden' : '';
     next.textContent = current === steps.length - 1 ? 'Create Config!' : 'Next >';
@@ -135,7 +155,6 @@
     setStatus('');
 
     if (focusIndex >= 0) restoreFocus(body, focusIndex);
-    if (current === 0 && document.activeElement === prev) next.focus();
   }
 
   function goNext() {
@@ -146,12 +165,58 @@
     }
     current += 1;
     render();
+    focusStepHeading();
   }
 
   function goPrev() {
     if (current === 0) return;
     current -= 1;
     render();
+    focusStepHeading();
+  }
+
+  // ---- Groups of choices -------------------------------------------------
+
+  const NEXT_KEYS = ['ArrowRight', 'ArrowDown'];
+  const PREVIOUS_KEYS = ['ArrowLeft', 'ArrowUp'];
+
+  // One Tab stop for a group of option buttons: the chosen one, else the
+  // default, else the first; the arrow keys, Home and End move the focus
+  // among them, and the one last focused stays the Tab stop. Space and Enter
+  // act on a button as before.
+  function rovingGroup(group) {
+    const options = Array.from(group.querySelectorAll('button:not([disabled])'));
+    const stop = options.find((o) => o.getAttribute('aria-pressed') === 'true') ||
+      options.find((o) => o.classList.contains('default')) || options[0];
+    const makeStop = (option) => options.forEach((o) => { o.tabIndex = o === option ? 0 : -1; });
+    makeStop(stop);
+    group.addEventListener('focusin', (event) => makeStop(event.target));
+    group.addEventListener('keydown', (event) => {
+      if (event.altKey || event.ctrlKey || event.metaKey) return;
+      const index = options.indexOf(event.target);
+      const target = optionAfterKey(options, index, event.key);
+      if (index < 0 || !target) return;
+      event.preventDefault();
+      target.focus();
+    });
+    return group;
+  }
+
+  function optionAfterKey(options, index, key) {
+    const count = options.length;
+    if (NEXT_KEYS.includes(key)) return options[(index + 1) % count];
+    if (PREVIOUS_KEYS.includes(key)) return options[(index - 1 + count) % count];
+    if (key === 'Home') return options[0];
+    if (key === 'End') return options[count - 1];
+    return null;
+  }
+
+  // What a default option is described by. WebKitGTK drops aria-description
+  // but reads a description that aria-describedby points at, hidden or not.
+  const DEFAULT_NOTE_ID = 'default-note';
+
+  function defaultNote() {
+    return el('span', { id: DEFAULT_NOTE_ID, hidden: '', text: 'default' });
   }
 
   // ---- Welcome -----------------------------------------------------------
@@ -176,8 +241,14 @@
 
   function renderWelcome(body) {
     body.appendChild(el('h1', { text: 'Welcome to the Tunnelix Connect Global Config Wizard' }));
-    body.appendChild(el('p', { class: 'lead', text: "Select the app's operating system:" }));
-    body.appendChild(el('div', { class: 'os-list' }, OS_CHOICES.map(osButton)));
+    body.appendChild(el('p', {
+      class: 'lead',
+      id: 'os-lead',
+      text: "Select the app's operating system:",
+    }));
+    const list = el('div', { class: 'os-list', role: 'group', 'aria-labelledby': 'os-lead' },
+      OS_CHOICES.map(osButton));
+    body.appendChild(rovingGroup(list));
     body.appendChild(openButton());
   }
 
@@ -225,7 +296,7 @@
       'aria-pressed': String(selected),
       onclick: onClick,
     };
-    if (extraClass === 'default' && !selected) props['aria-description'] = 'default';
+    if (extraClass === 'default' && !selected) props['aria-describedby'] = DEFAULT_NOTE_ID;
     return el('button', props);
   }
 
@@ -234,7 +305,7 @@
       optionButton(option, option.value === value, () => onChange(option.value)));
     return el('div', { class: 'field' }, [
       el('label', { text: label }),
-      el('div', { class: 'opt-row', role: 'group', 'aria-label': label }, buttons),
+      rovingGroup(el('div', { class: 'opt-row', role: 'group', 'aria-label': label }, buttons)),
     ]);
   }
 
@@ -401,10 +472,11 @@
     }));
     const boxes = entry.settings.map((setting) => el('div', { class: 'setting' }, [
       el('div', { class: 'setting-label', text: setting.label }),
-      el('div', { class: 'opt-row', role: 'group', 'aria-label': setting.label },
-        shownOptions(setting).map((option) => settingOption(setting, option))),
+      rovingGroup(el('div', { class: 'opt-row', role: 'group', 'aria-label': setting.label },
+        shownOptions(setting).map((option) => settingOption(setting, option)))),
     ]));
     body.appendChild(el('div', { class: 'settings-grid' }, boxes));
+    body.appendChild(defaultNote());
   }
 
   // ---- Documents ---------------------------------------------------------
@@ -1016,6 +1088,7 @@
     opened = { name, folder: folderOf(path), notKept: read.notKept };
     current = state.os === null ? 0 : steps.length - 1;
     render();
+    focusStepHeading();
     setStatus(openedStatus());
   }
 

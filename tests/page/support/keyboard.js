@@ -8,11 +8,12 @@ async function focused(page) {
     const e = document.activeElement;
     if (!e || e === document.body) return null;
     const group = e.closest('[role="group"]');
+    const labelledBy = group && document.getElementById(group.getAttribute('aria-labelledby'));
     return {
       tag: e.tagName.toLowerCase(),
       type: e.type || '',
       name: e.getAttribute('aria-label') || e.textContent,
-      group: group ? group.getAttribute('aria-label') : null,
+      group: group ? group.getAttribute('aria-label') || labelledBy.textContent : null,
     };
   });
 }
@@ -31,12 +32,23 @@ async function tabTo(page, wanted, limit = 120) {
   throw new Error(`Tab never reached ${JSON.stringify(wanted)}`);
 }
 
-// Every control that can take focus, in document order, each tagged so that
-// the Tab walk can tell them apart.
+// Presses `key` until the focused control matches `wanted`; fails after
+// `limit` presses.
+async function arrowTo(page, wanted, key = 'ArrowRight', limit = 12) {
+  for (let i = 0; i < limit; i += 1) {
+    if (matches(await focused(page), wanted)) return;
+    await page.keyboard.press(key);
+  }
+  throw new Error(`${key} never reached ${JSON.stringify(wanted)}`);
+}
+
+// Every Tab stop, in document order, each tagged so that the Tab walk can
+// tell them apart.
 async function tagControls(page) {
   return page.evaluate(() => {
     const controls = Array.from(document.querySelectorAll('button, input, [tabindex]'))
-      .filter((e) => !e.disabled && e.checkVisibility({ visibilityProperty: true }));
+      .filter((e) => !e.disabled && e.tabIndex >= 0)
+      .filter((e) => e.checkVisibility({ visibilityProperty: true }));
     controls.forEach((e, i) => { e.tabStop = i; });
     return controls.map((e) => e.getAttribute('aria-label') || e.textContent);
   });
@@ -53,4 +65,4 @@ async function tabRound(page, count) {
   return reached;
 }
 
-module.exports = { focused, tabRound, tabTo, tagControls };
+module.exports = { arrowTo, focused, tabRound, tabTo, tagControls };

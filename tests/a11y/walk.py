@@ -1,0 +1,299 @@
+"""walk.py OS early|late RECORD FOLDER
+
+Walks the wizard for one operating system the way a screen reader user does,
+inside the session that runs it (started by dbus-run-session): it starts the
+shipped executable and registers its event listener either before (early) or
+only once the window is up (late), as a screen reader started before or after
+the wizard would. It drives the page through AT-SPI actions and AT-SPI's own key
+synthesis, answers the real save dialog through AT-SPI, saves into FOLDER,
+and writes what it heard and read as JSON to RECORD."""
+
+import itertools
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import time
+
+import gi
+
+# Every read goes to the page: libatspi's cache would keep names that the
+# page changes without an event (Next becoming Create Config!).
+os.environ["ATSPI_NO_CACHE"] = "1"
+gi.require_version("Atspi", "2.0")
+import pyatspi  # noqa: E402
+from gi.repository import GLib  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+APP = ROOT / "build" / "host" / "global-config-wizard"
+LABELS = {"windows": "Windows", "macos": "macOS", "ios": "iOS"}
+STEPS = ["Welcome", "URL / SiteTag Import", "Profile Import", "Proxy", "Settings",
+         "Review & Finish"]
+CONTROL_ROLES = {"push button", "toggle button", "entry", "password text", "check box"}
+KEYS = {"Return": 0xFF0D, "space": 0x20, "Right": 0xFF53}
+EVENTS = ["object:state-changed:focused", "object:children-changed:add"]
+TIMEOUT = 15
+
+
+class Listener:
+    """What the one late listener heard, as plain records."""
+
+    def __init__(self):
+        self.heard = []
+
+    def __call__(self, event):
+        if event.type.startswith("object:state-changed") and not event.detail1:
+            return
+        self.heard.append(heard_event(event))
+
+    def register(self):
+        pyatspi.Registry.registerEventListener(self, *EVENTS)
+
+    def since(self, mark):
+        return self.heard[mark:]
+
+
+def text_of(accessible):
+    try:
+        return accessible.queryText().getText(0, -1)
+    except NotImplementedError:
+        return ""
+
+
+def attributes(accessible):
+    return dict(item.split(":", 1) for item in accessible.getAttributes())
+
+
+def heard_event(event):
+    source = event.source
+    record = {"type": event.type, "role": source.getRoleName(), "name": source.name,
+              "text": text_of(source), "live": attributes(source).get("container-live")}
+    if event.type.startswith("object:children-changed") and event.any_data is not None:
+        record["added"] = text_of(event.any_data)
+    return record
+
+
+def wait_for(probe, timeout=TIMEOUT):
+    """What `probe` finds once it finds something while AT-SPI's events are
+    dispatched, or None after `timeout` seconds."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + timeout
+    tick = GLib.timeout_add(50, lambda: True)
+    try:
+        while True:
+            try:
+                found = probe()
+            except GLib.GError:  # an object of a step that was redrawn meanwhile
+                found = None
+            if found or time.monotonic() > deadline:
+                return found or None
+            context.iteration(True)
+    finally:
+        GLib.source_remove(tick)
+
+
+def descendants(accessible):
+    for child in accessible:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def find(root, role, name=None):
+    for accessible in descendants(root):
+        if accessible.getRoleName() == role and (name is None or accessible.name == name):
+            return accessible
+    return None
+
+
+def states(accessible):
+    return {pyatspi.stateToString(state) for state in accessible.getState().getStates()}
+
+
+def press_key(name):
+    pyatspi.Registry.generateKeyboardEvent(KEYS[name], None, pyatspi.KEY_SYM)
+
+
+class Wizard:
+    """The running wizard as AT-SPI shows it."""
+
+    def __init__(self, listener):
+        self.listener = listener
+        env = {key: value for key, value in os.environ.items() if key != "ATSPI_NO_CACHE"}
+        self.process = subprocess.Popen([str(APP)], env=env, stdout=subprocess.DEVNULL)
+        self.application = wait_for(self._application)
+        self.document = wait_for(lambda: self.application and find(self.application,
+                                                                   "document web"))
+        # The page is shown once its first heading is in the tree.
+        self.shown = wait_for(lambda: self.document and find(self.document, "heading"))
+
+    def _application(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        return next((a for a in desktop if a and a.name == APP.name), None)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=30)
+
+    def body(self):
+        return find(self.document, "landmark")
+
+    def control(self, role, name, group=None):
+        scope = find(self.body(), "panel", group) if group else self.document
+        return find(scope, role, name)
+
+    def controls(self):
+        """Every control shown, with what a screen reader reads of it."""
+        return [{"role": a.getRoleName(), "name": a.name, "description": a.description,
+                 "pressed": "pressed" in states(a), "enabled": "enabled" in states(a)}
+                for a in descendants(self.document) if a.getRoleName() in CONTROL_ROLES]
+
+    def groups(self):
+        """Each group of choices: its name and its options."""
+        return [{"name": panel.name,
+                 "options": [{"name": o.name, "description": o.description,
+                              "pressed": "pressed" in states(o)} for o in panel]}
+                for panel in descendants(self.document)
+                if attributes(panel).get("xml-roles") == "group"]
+
+    def current_steps(self):
+        steps = find(self.document, "list", "Steps")
+        return [item.name for item in steps if attributes(item).get("current") == "step"]
+
+    def heard(self, mark, wanted):
+        return next((e for e in self.listener.since(mark) if wanted(e)), None)
+
+    def act(self, action, wanted):
+        """Runs `action` and returns the first event that `wanted` accepts."""
+        mark = len(self.listener.heard)
+        action()
+        return wait_for(lambda: self.heard(mark, wanted))
+
+    def focus_and_press(self, role, name):
+        """An action that moves the focus to a control and presses Return."""
+        def action():
+            wait_for(lambda: self.control(role, name)).queryComponent().grabFocus()
+            wait_for(lambda: "focused" in states(self.control(role, name)))
+            press_key("Return")
+        return action
+
+
+def focused(role, name=None):
+    return lambda e: (e["type"].startswith("object:state-changed:focused") and e["role"] == role
+                      and (name is None or e["name"] == name))
+
+
+def status_added(e):
+    return e["type"].startswith("object:children-changed:add") and e["role"] == "status bar"
+
+
+def first_event(wizard):
+    """Seconds from now until the page's first event: the focus is moved
+    back and forth until one is heard."""
+    registered = time.monotonic()
+    names = itertools.cycle(["Windows", "macOS"])
+
+    def probe():
+        wizard.control("toggle button", next(names)).queryComponent().grabFocus()
+        return wizard.heard(0, focused("toggle button"))
+    return time.monotonic() - registered if wait_for(probe) else None
+
+
+def change_step(wizard, button, to):
+    """Presses `button` by key; what was heard of the new step, which the
+    progress strip now marks as the current one."""
+    event = wizard.act(wizard.focus_and_press("push button", button), focused("heading"))
+    return {"button": button, "to": to, "heard": event and event["name"],
+            "current": wizard.current_steps()}
+
+
+def save(wizard, file_name, button):
+    """Presses Create Config! by key and answers the dialog; returns what was
+    heard of the outcome and whether the focus came back to the button."""
+    wizard.focus_and_press("push button", "Create Config!")()
+    dialog = wait_for(lambda: find(wizard.application, "file chooser", "Save File"))
+    if dialog is None:
+        return None
+    mark = len(wizard.listener.heard)
+    if file_name is not None:
+        entry = next(a for a in descendants(dialog)
+                     if a.getRoleName() == "text" and "editable" in states(a))
+        entry.queryEditableText().setTextContents(file_name)
+    find(dialog, "push button", button).queryAction().doAction(0)
+    heard = wait_for(lambda: wizard.heard(mark, status_added))
+    back = wait_for(lambda: "focused" in states(wizard.control("push button", "Create Config!")))
+    return {"heard": heard, "focus_back": bool(back)}
+
+
+def choose_by_keys(wizard, label):
+    """From the option before `label`, an arrow key reaches it and Space
+    chooses it; returns where the arrow went."""
+    order = list(LABELS.values())
+    before = order[order.index(label) - 1]
+    wizard.control("toggle button", before).queryComponent().grabFocus()
+    wait_for(lambda: "focused" in states(wizard.control("toggle button", before)))
+    heard = wizard.act(lambda: press_key("Right"), focused("toggle button"))
+    press_key("space")
+    wait_for(lambda: "pressed" in states(wizard.control("toggle button", label)))
+    return {"from": before, "to": heard and heard["name"]}
+
+
+def walk(os_key, when, folder, record):
+    listener = Listener()
+    if when == "early":
+        listener.register()
+    wizard = Wizard(listener)
+    record["shown"] = bool(wizard.shown)
+    try:
+        if not wizard.shown:
+            return
+        if when == "late":
+            listener.register()
+        record["first_event_s"] = first_event(wizard)
+        record["arrow"] = choose_by_keys(wizard, LABELS[os_key])
+        screens = record["screens"] = {"Welcome": snapshot(wizard)}
+        steps = record["steps"] = []
+        for title in STEPS[1:]:
+            steps.append(change_step(wizard, "Next >", title))
+            if title == "Settings":
+                screens["Settings, unchosen"] = snapshot(wizard)
+                choose_by_action(wizard)
+            screens[title] = snapshot(wizard)
+        steps.append(change_step(wizard, "< Previous", "Settings"))
+        steps.append(change_step(wizard, "Next >", "Review & Finish"))
+        record["saves"] = {
+            "cancel": save(wizard, None, "Cancel"),
+            "save": save(wizard, str(folder / ("saved-" + os_key)), "Save"),
+            "error": save(wizard, "/proc/" + os_key + "-config", "Save"),
+        }
+    finally:
+        wizard.close()
+
+
+def choose_by_action(wizard):
+    """Chooses TCP for VPN protocol through the option's action, as a screen
+    reader's activate command does."""
+    wizard.control("toggle button", "TCP", "VPN protocol").queryAction().doAction(0)
+    wait_for(lambda: "pressed" in states(wizard.control("toggle button", "TCP", "VPN protocol")))
+
+
+def snapshot(wizard):
+    return {"controls": wizard.controls(), "groups": wizard.groups(),
+            "current": wizard.current_steps()}
+
+
+def main(args):
+    os_key, when, record_path, folder = args
+    record = {}
+    try:
+        walk(os_key, when, pathlib.Path(folder), record)
+    finally:
+        # What was found up to a failure tells the tests what went wrong.
+        pathlib.Path(record_path).write_text(json.dumps(record, indent=1))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
