@@ -124,10 +124,17 @@ class Wizard:
         env = {key: value for key, value in os.environ.items() if key != "ATSPI_NO_CACHE"}
         self.process = subprocess.Popen([str(APP)], env=env, stdout=subprocess.DEVNULL)
         self.application = wait_for(self._application)
-        self.document = wait_for(lambda: self.application and find(self.application,
-                                                                   "document web"))
-        # The page is shown once its first heading is in the tree.
-        self.shown = wait_for(lambda: self.document and find(self.document, "heading"))
+        # The page is shown once its first heading is in the tree. The view's
+        # first document can be an empty one that the page's then replaces,
+        # so the document is looked for afresh until one holds the heading.
+        self.document = wait_for(self._shown_document)
+        self.shown = self.document is not None
+
+    def _shown_document(self):
+        if not self.application:
+            return None
+        return next((d for d in descendants(self.application)
+                     if d.getRoleName() == "document web" and find(d, "heading")), None)
 
     def _application(self):
         desktop = pyatspi.Registry.getDesktop(0)
