@@ -131,15 +131,21 @@ def geometry(env, window):
 def page_top(image):
     """The first row of the page below the menu bar, or None before the page
     is drawn. The page draws a frame of one colour round its whole area; the
-    menu bar above it is drawn in the desktop theme's colours."""
+    menu bar above it is drawn in the desktop theme's colours. Where the page
+    is drawn without compositing, the backdrop shows through the frame
+    unblurred and shifts it by a shade here and there."""
     width, height = image.size
     frame = image.getpixel((0, height - 1))
+
+    def in_frame_colour(point):
+        return max(abs(channel - own) for channel, own in zip(image.getpixel(point), frame)) <= 2
+
     top = height - 1
-    while top > 0 and image.getpixel((0, top - 1)) == frame:
+    while top > 0 and in_frame_colour((0, top - 1)):
         top -= 1
     ring = ([(column, row) for column in range(width) for row in (top, height - 1)] +
             [(column, row) for column in (0, width - 1) for row in range(top, height)])
-    return top if {image.getpixel(point) for point in ring} == {frame} else None
+    return top if all(in_frame_colour(point) for point in ring) else None
 
 
 def step_shown(image):
@@ -205,9 +211,9 @@ def test_a_macos_config_made_with_the_keyboard_and_saved(screen, program, tmp_pa
     x(env, "xdotool", "windowactivate", "--sync", window)
 
     # Welcome: the first Tab reaches the systems, on Windows; the arrow moves
-    # to macOS, Space chooses it, and the next Tab goes on to Next (Android
-    # cannot be chosen). Each new step's heading takes the focus.
-    program.keys("Tab", "Right", "space", "Tab", "Return")
+    # to macOS, Space chooses it, and the next Tabs go past the open button to
+    # Next (Android cannot be chosen). Each new step's heading takes the focus.
+    program.keys("Tab", "Right", "space", "Tab", "Tab", "Return")
     program.wait_for_step(window, "URL / SiteTag Import")
     # URL / SiteTag: left empty; past the field and Previous to Next.
     program.keys("Tab", "Tab", "Tab", "Return")
@@ -228,9 +234,9 @@ def test_a_macos_config_made_with_the_keyboard_and_saved(screen, program, tmp_pa
     program.keys("shift+Tab", "Left", "space")
     program.keys("Tab", "Tab", "Tab", "Return")
     program.wait_for_step(window, "Review & Finish")
-    # Review & Finish: past the document and Previous to Next, which now
-    # reads "Create Config!".
-    program.keys("Tab", "Tab", "Tab")
+    # Review & Finish: past the document, the copy button and Previous to
+    # Next, which now reads "Create Config!".
+    program.keys("Tab", "Tab", "Tab", "Tab")
     program.screenshot(window, "review.png")
     program.keys("Return")
 
