@@ -1,0 +1,71 @@
+#pragma once
+
+// A dialog facility for commands tested without a platform: every panel is
+// answered at once with what the test set, and every request is kept.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/dialog.hpp"
+
+namespace test {
+
+using FileAnswer = shell::Result<std::optional<shell::FileLocation>>;
+
+class ScriptedDialog final : public shell::DialogFacility {
+ public:
+  shell::Result<void> initialise(const shell::AppHandle&) override { return {}; }
+  shell::Handled handle(shell::Invocation&) override { return shell::Handled::no; }
+  FileAnswer save(shell::SaveRequest request) override {
+    save_requests.push_back(std::move(request));
+    return answer;
+  }
+  FileAnswer open(shell::OpenRequest request) override {
+    open_requests.push_back(std::move(request));
+    return answer;
+  }
+
+  FileAnswer answer = std::nullopt;
+  std::vector<shell::SaveRequest> save_requests;
+  std::vector<shell::OpenRequest> open_requests;
+};
+
+class NoTasks final : public shell::TaskRuntime {
+ public:
+  void spawn(std::move_only_function<void()>) override { ADD_FAILURE() << "no task expected"; }
+};
+
+// What a command's handle reaches: the dialog, when there is one.
+class AppWithDialog final : public shell::detail::AppServices {
+ public:
+  shell::Facility* find_facility(std::string_view name) const override {
+    return name == shell::DialogFacility::kName ? dialog : nullptr;
+  }
+  shell::TaskRuntime& runtime() override { return tasks; }
+
+  shell::DialogFacility* dialog = nullptr;
+  NoTasks tasks;
+};
+
+// The location of a local file as a panel gives it: a file URI, every byte
+// but the unreserved ones percent-encoded.
+inline shell::FileLocation file_location(const std::filesystem::path& path) {
+  std::string uri = "file://";
+  for (const unsigned char byte : path.native()) {
+    if (std::isalnum(byte) || std::string_view("/-._~").find(byte) != std::string_view::npos) {
+      uri += static_cast<char>(byte);
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += {'%', kHex[byte >> 4], kHex[byte & 15]};
+    }
+  }
+  return shell::FileLocation(uri);
+}
+
+}  // namespace test
