@@ -5,14 +5,35 @@
 namespace host {
 namespace {
 
+std::string described(std::string_view command, const char* key) {
+  return "argument \"" + std::string(key) + "\" of command \"" + std::string(command) + "\"";
+}
+
 std::expected<std::string, std::string> read_text(std::string_view command,
                                                   const nlohmann::json& args, const char* key) {
-  const std::string argument =
-      "argument \"" + std::string(key) + "\" of command \"" + std::string(command) + "\"";
   const auto found = args.find(key);
-  if (found == args.end()) return std::unexpected("missing " + argument);
-  if (!found->is_string()) return std::unexpected("invalid " + argument + ": expected a string");
+  if (found == args.end()) return std::unexpected("missing " + described(command, key));
+  if (!found->is_string()) {
+    return std::unexpected("invalid " + described(command, key) + ": expected a string");
+  }
   return found->get<std::string>();
+}
+
+// Absent, or an absolute folder: a relative one would depend on the host's
+// working folder, of which the page knows nothing.
+std::expected<std::optional<std::filesystem::path>, std::string> read_folder(
+    std::string_view command, const nlohmann::json& args, const char* key) {
+  if (!args.contains(key)) return std::nullopt;
+  auto text = read_text(command, args, key);
+  if (!text) return std::unexpected(std::move(text.error()));
+  if (text->find('\0') != std::string::npos) {
+    return std::unexpected("invalid " + described(command, key) + ": contains a NUL character");
+  }
+  std::filesystem::path folder(std::move(*text));
+  if (!folder.is_absolute()) {
+    return std::unexpected("invalid " + described(command, key) + ": expected an absolute path");
+  }
+  return folder;
 }
 
 }  // namespace
@@ -27,7 +48,9 @@ std::expected<SaveArguments, std::string> read_save_arguments(std::string_view c
   if (!content) return std::unexpected(std::move(content.error()));
   auto default_name = read_text(command, args, "defaultName");
   if (!default_name) return std::unexpected(std::move(default_name.error()));
-  return SaveArguments{std::move(*content), std::move(*default_name)};
+  auto default_folder = read_folder(command, args, "defaultFolder");
+  if (!default_folder) return std::unexpected(std::move(default_folder.error()));
+  return SaveArguments{std::move(*content), std::move(*default_name), std::move(*default_folder)};
 }
 
 }  // namespace host

@@ -27,13 +27,22 @@ std::unexpected<std::string> not_text(const char* key) {
                          "\" of command \"save_config\": expected a string");
 }
 
+std::unexpected<std::string> bad_folder(const char* why) {
+  return std::unexpected("invalid argument \"defaultFolder\" of command \"save_config\": " +
+                         std::string(why));
+}
+
+json with_folder(json folder) {
+  return {{"content", "x"}, {"defaultName", "a.plist"}, {"defaultFolder", std::move(folder)}};
+}
+
 const ArgumentsCase kArgumentsCases[] = {
     {"both_texts",
      {{"content", "{\n  \"a\": 1\n}"}, {"defaultName", "global-config.tlxc"}},
-     SaveArguments{"{\n  \"a\": 1\n}", "global-config.tlxc"}},
+     SaveArguments{"{\n  \"a\": 1\n}", "global-config.tlxc", std::nullopt}},
     {"empty_texts_and_other_keys_ignored",
      {{"content", ""}, {"defaultName", ""}, {"title", 7}, {"Content", nullptr}},
-     SaveArguments{"", ""}},
+     SaveArguments{"", "", std::nullopt}},
     {"content_missing", {{"defaultName", "a.plist"}}, missing("content")},
     {"content_key_is_case_sensitive",
      {{"Content", "x"}, {"defaultName", "a.plist"}},
@@ -54,6 +63,18 @@ const ArgumentsCase kArgumentsCases[] = {
     {"missing_content_reported_before_bad_default_name",
      {{"defaultName", false}},
      missing("content")},
+    {"default_folder", with_folder("/home/admin/VPN configs"),
+     SaveArguments{"x", "a.plist", "/home/admin/VPN configs"}},
+    {"default_folder_root", with_folder("/"), SaveArguments{"x", "a.plist", "/"}},
+    {"default_folder_number", with_folder(1), not_text("defaultFolder")},
+    {"default_folder_null", with_folder(nullptr), not_text("defaultFolder")},
+    {"default_folder_with_nul", with_folder(std::string("/tmp\0/etc", 9)),
+     bad_folder("contains a NUL character")},
+    {"default_folder_relative", with_folder("configs"), bad_folder("expected an absolute path")},
+    {"default_folder_empty", with_folder(""), bad_folder("expected an absolute path")},
+    {"default_name_fails_before_default_folder",
+     {{"content", "x"}, {"defaultName", 2}, {"defaultFolder", 3}},
+     not_text("defaultName")},
     {"args_null", nullptr,
      std::unexpected("invalid arguments of command \"save_config\": expected an object")},
     {"args_array", json::array({"content", "defaultName"}),
@@ -62,7 +83,7 @@ const ArgumentsCase kArgumentsCases[] = {
 
 class ReadSaveArguments : public testing::TestWithParam<ArgumentsCase> {};
 
-TEST_P(ReadSaveArguments, ReadsBothTextsOrNamesTheFirstBadKey) {
+TEST_P(ReadSaveArguments, ReadsTheTextsAndTheFolderOrNamesTheFirstBadKey) {
   const ArgumentsCase& test = GetParam();
   const auto read = read_save_arguments("save_config", test.args);
   ASSERT_EQ(read.has_value(), test.expected.has_value())
@@ -70,6 +91,7 @@ TEST_P(ReadSaveArguments, ReadsBothTextsOrNamesTheFirstBadKey) {
   if (read) {
     EXPECT_EQ(read->content, test.expected->content);
     EXPECT_EQ(read->default_name, test.expected->default_name);
+    EXPECT_EQ(read->default_folder, test.expected->default_folder);
   } else {
     EXPECT_EQ(read.error(), test.expected.error());
   }

@@ -57,6 +57,20 @@ TEST_F(SaveConfig, AsksForThePanelWithOnlyTheFileNameAndWritesTheChosenFile) {
   EXPECT_EQ(request.parent_window, std::nullopt);
 }
 
+TEST_F(SaveConfig, ADefaultFolderStartsThePanelThereBesideTheName) {
+  const fs::path path = folder_.path() / "global-config.tlxc";
+  dialog_.answer = file_location(path);
+
+  EXPECT_THAT(run({{"content", kDocument},
+                   {"defaultName", "global-config.tlxc"},
+                   {"defaultFolder", folder_.path().native()}}),
+              ElementsAre(resolved(path.native())));
+  ASSERT_EQ(dialog_.save_requests.size(), 1u);
+  EXPECT_EQ(dialog_.save_requests[0].directory, folder_.path());
+  EXPECT_EQ(dialog_.save_requests[0].file_name, "global-config.tlxc");
+  EXPECT_EQ(read_file(path), kDocument);
+}
+
 TEST_F(SaveConfig, AnswersAPathThatIsNotUtf8WithReplacementCharacters) {
   dialog_.answer = file_location(folder_.path() / "caf\xE9.plist");
   EXPECT_THAT(run(), ElementsAre(resolved((folder_.path() / "caf\xEF\xBF\xBD.plist").native())));
