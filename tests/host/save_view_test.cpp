@@ -55,6 +55,10 @@ TEST(SaveConfigView, ArgumentsThatAreNotTwoTextsAreRejectedWithoutAPanel) {
       {{{"content", "{}"}, {"defaultName", nullptr}}, "invalid argument \"defaultName" + not_text},
       {{{"content", "{}"}, {"defaultName", {{"name", "a.tlxc"}}}},
        "invalid argument \"defaultName" + not_text},
+      {{{"content", "{}"}, {"defaultName", "a.tlxc"}, {"defaultFolder", 7}},
+       "invalid argument \"defaultFolder" + not_text},
+      {{{"content", "{}"}, {"defaultName", "a.tlxc"}, {"defaultFolder", std::string("/tmp\0", 5)}},
+       R"(invalid argument "defaultFolder" of command "save_config": contains a NUL character)"},
       {Json::array({"{}", "a.tlxc"}),
        R"(invalid arguments of command "save_config": expected an object)"},
   };

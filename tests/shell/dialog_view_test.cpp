@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "gtk/gobject_ptr.hpp"
 #include "page_calls.hpp"
 #include "shell/dialog.hpp"
+#include "shown_widgets.hpp"
 
 namespace {
 
@@ -75,22 +75,8 @@ class DialogTest : public testing::Test {
     harness_ = std::move(*harness);
   }
 
-  // Starts a call without waiting for it; its outcome lands in window.outcome.
-  void start_call(const std::string& call) {
-    ASSERT_TRUE(
-        harness_->run_script("main", "window.outcome = undefined;" + call +
-                                         ".then((ok) => { window.outcome = { ok }; },"
-                                         "      (error) => { window.outcome = { error }; });"));
-  }
-
-  Json outcome() {
-    Json result;
-    harness_->run_until([&] {
-      result = harness_->run_script("main", "return window.outcome ?? null;").value_or(Json());
-      return !result.is_null();
-    });
-    return result;
-  }
+  void start_call(const std::string& call) { test::start_call(*harness_, call); }
+  Json outcome() { return test::call_outcome(*harness_); }
 
   GtkWindow* panel(bool (*kind)(GtkWindow*)) {
     auto* found = harness_->wait_for_toplevel(kind);
@@ -134,32 +120,6 @@ TEST_F(DialogTest, AWorkerWaitsForTheSavePanelAndGetsTheChosenPath) {
   EXPECT_EQ(outcome(), test::ok((folder / "chosen name.tlxc").string()));
 }
 
-using GSListPtr = std::unique_ptr<GSList, shell::gtk::FreeWith<g_slist_free>>;
-using GVariantPtr = std::unique_ptr<GVariant, shell::gtk::FreeWith<g_variant_unref>>;
-using GVariantIterPtr = std::unique_ptr<GVariantIter, shell::gtk::FreeWith<g_variant_iter_free>>;
-
-// The filters of a chooser as GTK holds them: each name with its glob
-// patterns (a MIME type would show as "type:" and the type).
-std::vector<shell::FileFilter> filters_of(GtkFileChooser* chooser) {
-  std::vector<shell::FileFilter> filters;
-  const GSListPtr list(gtk_file_chooser_list_filters(chooser));
-  for (GSList* item = list.get(); item; item = item->next) {
-    const GVariantPtr described(
-        g_variant_ref_sink(gtk_file_filter_to_gvariant(GTK_FILE_FILTER(item->data))));
-    const gchar* name = nullptr;
-    GVariantIter* iter = nullptr;
-    g_variant_get(described.get(), "(&sa(us))", &name, &iter);
-    const GVariantIterPtr rules(iter);
-    shell::FileFilter& filter = filters.emplace_back(shell::FileFilter{name, {}});
-    guint32 kind = 0;
-    const gchar* rule = nullptr;
-    while (g_variant_iter_next(rules.get(), "(u&s)", &kind, &rule)) {
-      filter.patterns.push_back((kind == 0 ? "" : "type:") + std::string(rule));
-    }
-  }
-  return filters;
-}
-
 TEST_F(DialogTest, AWorkerWaitsForTheOpenPanelAndGetsTheChosenFile) {
   const test::TempFolder folder;
   const auto path = folder.path() / "B\xC3\xBCro config.plist";
@@ -173,7 +133,7 @@ TEST_F(DialogTest, AWorkerWaitsForTheOpenPanelAndGetsTheChosenFile) {
   EXPECT_TRUE(gtk_window_get_modal(window));
   EXPECT_EQ(gtk_file_chooser_get_action(chooser), GTK_FILE_CHOOSER_ACTION_OPEN);
   EXPECT_FALSE(gtk_file_chooser_get_select_multiple(chooser));
-  EXPECT_EQ(filters_of(chooser),
+  EXPECT_EQ(test::chooser_filters(chooser),
             (std::vector<shell::FileFilter>{{"Configuration documents", {"*.tlxc", "*.plist"}},
                                             {"All files", {"*"}}}));
   const shell::gtk::GCharPtr started_in(gtk_file_chooser_get_current_folder(chooser));
