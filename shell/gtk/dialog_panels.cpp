@@ -6,7 +6,21 @@
 #include <vector>
 
 namespace shell::gtk {
+
+// What tells the two file panels apart besides their requests.
+struct FilePanelKind {
+  GtkFileChooserAction action;
+  const char* title;   // unless the request gives one
+  const char* accept;  // the button's label
+  const char* name;    // in the panel's errors
+};
+
 namespace {
+
+constexpr FilePanelKind kSavePanel{GTK_FILE_CHOOSER_ACTION_SAVE, "Save File", "_Save",
+                                   "save panel"};
+constexpr FilePanelKind kOpenPanel{GTK_FILE_CHOOSER_ACTION_OPEN, "Open File", "_Open",
+                                   "open panel"};
 
 void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
   for (const auto& filter : filters) {
@@ -18,41 +32,36 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
   }
 }
 
-void start_in(GtkFileChooser* chooser, const std::optional<std::filesystem::path>& directory) {
-  // A folder that is gone leaves the chooser where it would start anyway.
-  if (directory) gtk_file_chooser_set_current_folder(chooser, directory->c_str());
-}
-
 }  // namespace
 
-FilePanel::FilePanel(GtkFileChooserNative* chooser, const char* kind,
+template <class Request>
+FilePanel::FilePanel(GtkWindow* parent, const FilePanelKind& kind, const Request& request,
                      std::move_only_function<void(FileAnswer)> done)
-    : chooser_(chooser), kind_(kind), done_(std::move(done)) {}
+    : chooser_(gtk_file_chooser_native_new(request.title ? request.title->c_str() : kind.title,
+                                           parent, kind.action, kind.accept, "_Cancel")),
+      name_(kind.name),
+      done_(std::move(done)) {
+  // For a folder that is gone, GTK starts in the nearest one above it.
+  if (request.directory) {
+    gtk_file_chooser_set_current_folder(chooser(), request.directory->c_str());
+  }
+  add_filters(chooser(), request.filters);
+}
 
 FilePanel::FilePanel(GtkWindow* parent, const SaveRequest& request,
                      std::move_only_function<void(FileAnswer)> done)
-    : FilePanel(
-          gtk_file_chooser_native_new(request.title ? request.title->c_str() : "Save File", parent,
-                                      GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel"),
-          "save panel", std::move(done)) {
+    : FilePanel(parent, kSavePanel, request, std::move(done)) {
   gtk_file_chooser_set_do_overwrite_confirmation(chooser(), TRUE);
-  start_in(chooser(), request.directory);
   if (request.file_name) gtk_file_chooser_set_current_name(chooser(), request.file_name->c_str());
   if (request.can_create_directories) {
     gtk_file_chooser_set_create_folders(chooser(), *request.can_create_directories);
   }
-  add_filters(chooser(), request.filters);
   show();
 }
 
 FilePanel::FilePanel(GtkWindow* parent, const OpenRequest& request,
                      std::move_only_function<void(FileAnswer)> done)
-    : FilePanel(
-          gtk_file_chooser_native_new(request.title ? request.title->c_str() : "Open File", parent,
-                                      GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel"),
-          "open panel", std::move(done)) {
-  start_in(chooser(), request.directory);
-  add_filters(chooser(), request.filters);
+    : FilePanel(parent, kOpenPanel, request, std::move(done)) {
   show();
 }
 
@@ -78,7 +87,7 @@ void FilePanel::on_response(GtkNativeDialog*, gint response, gpointer self) {
   }
   const GCharPtr uri(gtk_file_chooser_get_uri(panel.chooser()));
   if (!uri) {
-    done(std::unexpected(Error{std::string("The ") + panel.kind_ + " gave no location"}));
+    done(std::unexpected(Error{std::string("The ") + panel.name_ + " gave no location"}));
     return;
   }
   done(FileLocation(uri.get()));

@@ -24,6 +24,7 @@ class Panel {
 };
 
 using detail::FileAnswer;
+struct FilePanelKind;
 
 // A file panel, modal for `parent` (when there is one): the save panel, which
 // asks before it replaces an existing file, or the open panel, which offers
@@ -37,8 +38,8 @@ class FilePanel final : public Panel {
   ~FilePanel() override;
 
  private:
-  // `kind` names the panel in its errors: "save panel".
-  FilePanel(GtkFileChooserNative* chooser, const char* kind,
+  template <class Request>
+  FilePanel(GtkWindow* parent, const FilePanelKind& kind, const Request& request,
             std::move_only_function<void(FileAnswer)> done);
 
   GtkFileChooser* chooser() const { return GTK_FILE_CHOOSER(chooser_.get()); }
@@ -46,7 +47,7 @@ class FilePanel final : public Panel {
   static void on_response(GtkNativeDialog*, gint response, gpointer self);
 
   GObjectPtr<GtkFileChooserNative> chooser_;
-  const char* kind_;
+  const char* name_;  // in the panel's errors: "save panel"
   std::move_only_function<void(FileAnswer)> done_;
 };
 
