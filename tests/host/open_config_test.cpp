@@ -21,21 +21,11 @@ using namespace test;
 
 constexpr std::string_view kDocument = "{\n  \"import-url\": \"B\xC3\xBCro\"\n}";
 
-class OpenConfig : public testing::Test {
+class OpenConfig : public DialogCommandTest {
  protected:
-  OpenConfig() { app_->dialog = &dialog_; }
-
   std::vector<Answer> run(Json args = Json::object()) {
-    auto invocation =
-        test::invocation("open_config", answers_, shell::AppHandle(app_), std::move(args));
-    host::open_config(invocation);
-    return answers_->now();
+    return run_body("open_config", host::open_config, std::move(args));
   }
-
-  TempFolder folder_;
-  ScriptedDialog dialog_;
-  std::shared_ptr<AppWithDialog> app_ = std::make_shared<AppWithDialog>();
-  std::shared_ptr<Answers> answers_ = std::make_shared<Answers>();
 };
 
 TEST_F(OpenConfig, OffersConfigurationDocumentsAndAnswersTheChosenFile) {

@@ -23,22 +23,12 @@ using namespace test;
 
 constexpr std::string_view kDocument = "{\n  \"import-url\": \"B\xC3\xBCro\"\n}";
 
-class SaveConfig : public testing::Test {
+class SaveConfig : public DialogCommandTest {
  protected:
-  SaveConfig() { app_->dialog = &dialog_; }
-
   std::vector<test::Answer> run(Json args = {{"content", kDocument},
                                              {"defaultName", "global-config.tlxc"}}) {
-    auto invocation =
-        test::invocation("save_config", answers_, shell::AppHandle(app_), std::move(args));
-    host::save_config(invocation);
-    return answers_->now();
+    return run_body("save_config", host::save_config, std::move(args));
   }
-
-  TempFolder folder_;
-  ScriptedDialog dialog_;
-  std::shared_ptr<AppWithDialog> app_ = std::make_shared<AppWithDialog>();
-  std::shared_ptr<test::Answers> answers_ = std::make_shared<test::Answers>();
 };
 
 TEST_F(SaveConfig, AsksForThePanelWithOnlyTheFileNameAndWritesTheChosenFile) {

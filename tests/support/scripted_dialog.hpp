@@ -7,11 +7,14 @@
 
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "answers.hpp"
+#include "files.hpp"
 #include "shell/dialog.hpp"
 
 namespace test {
@@ -51,6 +54,27 @@ class AppWithDialog final : public shell::detail::AppServices {
 
   shell::DialogFacility* dialog = nullptr;
   NoTasks tasks;
+};
+
+// Runs a command's body on the test's thread, as its task would, with the
+// scripted dialog, on real files in a folder of the test's own.
+class DialogCommandTest : public testing::Test {
+ protected:
+  DialogCommandTest() { app_->dialog = &dialog_; }
+
+  // Every answer given so far.
+  std::vector<Answer> run_body(std::string command, void (*body)(shell::Invocation&),
+                               shell::Json args) {
+    auto invocation =
+        test::invocation(std::move(command), answers_, shell::AppHandle(app_), std::move(args));
+    body(invocation);
+    return answers_->now();
+  }
+
+  TempFolder folder_;
+  ScriptedDialog dialog_;
+  std::shared_ptr<AppWithDialog> app_ = std::make_shared<AppWithDialog>();
+  std::shared_ptr<Answers> answers_ = std::make_shared<Answers>();
 };
 
 // The location of a local file as a panel gives it: a file URI, every byte
