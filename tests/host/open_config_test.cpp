@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "answers.hpp"
+#include "document_reader.hpp"
 #include "files.hpp"
 #include "scripted_dialog.hpp"
 
@@ -98,6 +99,12 @@ const Outcome kOutcomes[] = {
        return FileAnswer(file_location(folder / "configs"));
      },
      rejected("configs is a folder, not a file")},
+    {"past_the_limit",
+     [](const fs::path& folder) {
+       write_file(folder / "big.tlxc", std::string(host::kDocumentLimit + 1, ' '));
+       return FileAnswer(file_location(folder / "big.tlxc"));
+     },
+     rejected("big.tlxc is too large to open (4194305 bytes; the limit is 4 MiB)")},
     {"gone_since_chosen",
      [](const fs::path& folder) { return FileAnswer(file_location(folder / "gone.plist")); },
      rejected("No such file or directory (os error 2)")},
