@@ -4,6 +4,7 @@
 #include <exception>
 #include <string_view>
 
+#include "open_config.hpp"
 #include "save_config.hpp"
 
 namespace host {
@@ -18,6 +19,7 @@ struct HostCommand {
 
 constexpr HostCommand kCommands[] = {
     {"save_config", save_config},
+    {"open_config", open_config},
 };
 
 }  // namespace

@@ -9,34 +9,12 @@
 #include <cstring>
 #include <utility>
 
+#include "os_calls.hpp"
+
 namespace host {
 namespace {
 
 using Result = std::expected<void, std::string>;
-
-// strerror_r comes in the XSI form (returns int) or the GNU form (returns the
-// text); these overloads accept whichever one the headers declare.
-[[maybe_unused]] const char* error_text(int status, const char* buffer) {
-  return status == 0 ? buffer : nullptr;
-}
-[[maybe_unused]] const char* error_text(const char* text, const char*) { return text; }
-
-std::unexpected<std::string> os_failure(int error) {
-  char buffer[256] = {};
-  const char* text = error_text(strerror_r(error, buffer, sizeof buffer), buffer);
-  const std::string number = std::to_string(error);
-  return std::unexpected((text != nullptr ? std::string(text) : "Unknown error " + number) +
-                         " (os error " + number + ")");
-}
-
-template <class Call>
-auto retrying(Call call) {
-  decltype(call()) status;
-  do {
-    status = call();
-  } while (status == -1 && errno == EINTR);
-  return status;
-}
 
 class Fd {
  public:

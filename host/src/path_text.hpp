@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <string>
 
+#include "utf8.hpp"
+
 namespace host {
 
 // The path's bytes as UTF-8 text, each invalid byte sequence (each maximal
 // part of an ill-formed sequence) replaced by U+FFFD.
-std::string path_text(const std::filesystem::path& path);
+inline std::string path_text(const std::filesystem::path& path) { return utf8_text(path.native()); }
 
 }  // namespace host

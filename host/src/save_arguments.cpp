@@ -5,13 +5,17 @@
 namespace host {
 namespace {
 
+std::string described(std::string_view command, const char* key) {
+  return "argument \"" + std::string(key) + "\" of command \"" + std::string(command) + "\"";
+}
+
 std::expected<std::string, std::string> read_text(std::string_view command,
                                                   const nlohmann::json& args, const char* key) {
-  const std::string argument =
-      "argument \"" + std::string(key) + "\" of command \"" + std::string(command) + "\"";
   const auto found = args.find(key);
-  if (found == args.end()) return std::unexpected("missing " + argument);
-  if (!found->is_string()) return std::unexpected("invalid " + argument + ": expected a string");
+  if (found == args.end()) return std::unexpected("missing " + described(command, key));
+  if (!found->is_string()) {
+    return std::unexpected("invalid " + described(command, key) + ": expected a string");
+  }
   return found->get<std::string>();
 }
 
@@ -22,6 +26,24 @@ std::expected<std::string, std::string> read_text(std::string_view command,
 std::string last_component(std::string_view name) {
   const auto slash = name.find_last_of("/\\");
   return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
+// Absent, or an absolute folder: a relative one would depend on the host's
+// working folder, of which the page knows nothing.
+std::expected<std::optional<std::filesystem::path>, std::string> read_folder(
+    std::string_view command, const nlohmann::json& args, const char* key) {
+  if (!args.contains(key)) return std::nullopt;
+  auto text = read_text(command, args, key);
+  if (!text) return std::unexpected(std::move(text.error()));
+  if (text->find('\0') != std::string::npos) {
+    return std::unexpected("invalid " + described(command, key) +
+                           ": a folder path cannot hold a NUL character");
+  }
+  std::filesystem::path folder(std::move(*text));
+  if (!folder.is_absolute()) {
+    return std::unexpected("invalid " + described(command, key) + ": expected an absolute path");
+  }
+  return folder;
 }
 
 }  // namespace
@@ -39,10 +61,13 @@ std::expected<SaveArguments, std::string> read_save_arguments(std::string_view c
   // On its way to the system a name ends at a NUL, which would cut it short
   // without a word.
   if (default_name->find('\0') != std::string::npos) {
-    return std::unexpected("invalid argument \"defaultName\" of command \"" + std::string(command) +
-                           "\": a file name cannot hold a NUL character");
+    return std::unexpected("invalid " + described(command, "defaultName") +
+                           ": a file name cannot hold a NUL character");
   }
-  return SaveArguments{std::move(*content), last_component(*default_name)};
+  auto default_folder = read_folder(command, args, "defaultFolder");
+  if (!default_folder) return std::unexpected(std::move(default_folder.error()));
+  return SaveArguments{std::move(*content), last_component(*default_name),
+                       std::move(*default_folder)};
 }
 
 }  // namespace host

@@ -18,6 +18,7 @@ void save_config(shell::Invocation& invocation) {
   if (!dialog) return std::move(responder).reject("The save panel is not available");
   shell::SaveRequest request;
   request.file_name = std::move(arguments->default_name);
+  request.directory = std::move(arguments->default_folder);
   auto location = dialog->save(std::move(request));
   if (!location) return std::move(responder).reject(location.error().message);
   if (!*location) return std::move(responder).resolve(nullptr);

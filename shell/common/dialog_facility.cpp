@@ -142,15 +142,29 @@ class StandardDialogFacility final : public DialogFacility {
   }
 
   Result<std::optional<FileLocation>> save(SaveRequest request) override {
-    if (!waits_) return std::unexpected(Error{"The dialog facility is not running"});
-    return waits_->wait<detail::SaveAnswer>(
-        "save panel", [request = std::move(request)](PanelHost& host, auto done) mutable {
-          host.show_save_panel(detail::parent_window(host.windows(), request.parent_window),
-                               request, std::move(done));
-        });
+    return wait_for_file_panel("save panel", std::move(request), &PanelHost::show_save_panel);
+  }
+
+  Result<std::optional<FileLocation>> open(OpenRequest request) override {
+    return wait_for_file_panel("open panel", std::move(request), &PanelHost::show_open_panel);
   }
 
  private:
+  template <class Request>
+  using ShowFilePanel = void (PanelHost::*)(const std::optional<std::string>&, const Request&,
+                                            std::move_only_function<void(detail::FileAnswer)>);
+
+  template <class Request>
+  detail::FileAnswer wait_for_file_panel(std::string_view panel, Request request,
+                                         ShowFilePanel<Request> show) {
+    if (!waits_) return std::unexpected(Error{"The dialog facility is not running"});
+    return waits_->wait<detail::FileAnswer>(
+        panel, [request = std::move(request), show](PanelHost& host, auto done) mutable {
+          (host.*show)(detail::parent_window(host.windows(), request.parent_window), request,
+                       std::move(done));
+        });
+  }
+
   std::optional<std::string> parent() const {
     return detail::parent_window(host_->windows(), std::nullopt);
   }
@@ -181,7 +195,7 @@ class StandardDialogFacility final : public DialogFacility {
     if (!title->empty()) request.title = *title;
     host_->show_save_panel(
         parent(), request,
-        [responder = std::move(invocation.responder)](detail::SaveAnswer answer) mutable {
+        [responder = std::move(invocation.responder)](detail::FileAnswer answer) mutable {
           if (!answer) return std::move(responder).reject(answer.error().message);
           if (!*answer) return std::move(responder).resolve(nullptr);
           auto path = (*answer)->to_path();

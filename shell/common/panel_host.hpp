@@ -25,7 +25,9 @@ class WindowLookup {
 std::optional<std::string> parent_window(const WindowLookup& windows,
                                          const std::optional<std::string>& label);
 
-using SaveAnswer = Result<std::optional<FileLocation>>;
+// A file panel's answer: the chosen location, or none when the user
+// cancelled.
+using FileAnswer = Result<std::optional<FileLocation>>;
 
 // The answer of a panel that was closed before the user answered it.
 Error panel_closed_unanswered();
@@ -44,13 +46,16 @@ class PanelHost {
   virtual const WindowLookup& windows() const = 0;
 
   // Main thread. `parent`: the label of the window that the panel is modal
-  // for, or none. The save panel asks before it replaces an existing file.
+  // for, or none. The save panel asks before it replaces an existing file;
+  // the open panel offers existing files only, one to choose.
   virtual void show_save_panel(const std::optional<std::string>& parent, const SaveRequest& request,
-                               std::move_only_function<void(SaveAnswer)> done) = 0;
+                               std::move_only_function<void(FileAnswer)> done) = 0;
+  virtual void show_open_panel(const std::optional<std::string>& parent, const OpenRequest& request,
+                               std::move_only_function<void(FileAnswer)> done) = 0;
   virtual void show_message_panel(const std::optional<std::string>& parent, const std::string& text,
                                   std::move_only_function<void()> done) = 0;
 
-  // Main thread. Closes every open panel; open save panels answer
+  // Main thread. Closes every open panel; open file panels answer
   // panel_closed_unanswered().
   virtual void close_panels() = 0;
 };

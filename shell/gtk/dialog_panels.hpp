@@ -23,21 +23,32 @@ class Panel {
   bool answered_ = false;
 };
 
-using detail::SaveAnswer;
+using detail::FileAnswer;
+struct FilePanelKind;
 
-// The save panel, modal for `parent` (when there is one), asking before it
-// replaces an existing file.
-class SavePanel final : public Panel {
+// A file panel, modal for `parent` (when there is one): the save panel, which
+// asks before it replaces an existing file, or the open panel, which offers
+// one existing file to choose.
+class FilePanel final : public Panel {
  public:
-  SavePanel(GtkWindow* parent, const SaveRequest& request,
-            std::move_only_function<void(SaveAnswer)> done);
-  ~SavePanel() override;
+  FilePanel(GtkWindow* parent, const SaveRequest& request,
+            std::move_only_function<void(FileAnswer)> done);
+  FilePanel(GtkWindow* parent, const OpenRequest& request,
+            std::move_only_function<void(FileAnswer)> done);
+  ~FilePanel() override;
 
  private:
+  template <class Request>
+  FilePanel(GtkWindow* parent, const FilePanelKind& kind, const Request& request,
+            std::move_only_function<void(FileAnswer)> done);
+
+  GtkFileChooser* chooser() const { return GTK_FILE_CHOOSER(chooser_.get()); }
+  void show();
   static void on_response(GtkNativeDialog*, gint response, gpointer self);
 
   GObjectPtr<GtkFileChooserNative> chooser_;
-  std::move_only_function<void(SaveAnswer)> done_;
+  const char* name_;  // in the panel's errors: "save panel"
+  std::move_only_function<void(FileAnswer)> done_;
 };
 
 // A message panel with one button.

@@ -10,8 +10,14 @@ void GtkPanelHost::post_to_main_thread(std::move_only_function<void()> work) {
 
 void GtkPanelHost::show_save_panel(const std::optional<std::string>& parent,
                                    const SaveRequest& request,
-                                   std::move_only_function<void(detail::SaveAnswer)> done) {
-  open<SavePanel>(window(parent), request, std::move(done));
+                                   std::move_only_function<void(detail::FileAnswer)> done) {
+  open<FilePanel>(window(parent), request, std::move(done));
+}
+
+void GtkPanelHost::show_open_panel(const std::optional<std::string>& parent,
+                                   const OpenRequest& request,
+                                   std::move_only_function<void(detail::FileAnswer)> done) {
+  open<FilePanel>(window(parent), request, std::move(done));
 }
 
 void GtkPanelHost::show_message_panel(const std::optional<std::string>& parent,

@@ -42,15 +42,19 @@ class CommandHandlerTest : public testing::Test {
   std::shared_ptr<FakeApp> app_ = std::make_shared<FakeApp>();
 };
 
-TEST_F(CommandHandlerTest, TakesSaveConfigByteForByteAndNothingElse) {
-  auto invocation = call("save_config");
-  EXPECT_EQ(host::handle_command(invocation), shell::Handled::yes);
-  EXPECT_EQ(app_->tasks.tasks.size(), 1u);
+TEST_F(CommandHandlerTest, TakesEachHostCommandByteForByteAndNothingElse) {
+  for (const char* name : {"save_config", "open_config"}) {
+    auto invocation = call(name);
+    EXPECT_EQ(host::handle_command(invocation), shell::Handled::yes) << name;
+  }
+  EXPECT_EQ(app_->tasks.tasks.size(), 2u);
 
   using namespace std::string_literals;
   for (const auto& name :
        {"Save_config"s, "SAVE_CONFIG"s, "save_config "s, " save_config"s, "save_confi"s,
-        "save_config_"s, "save"s, ""s, "save-config"s, "save_config\0"s, "save_c\xd0\xbenfig"s}) {
+        "save_config_"s, "save"s, ""s, "save-config"s, "save_config\0"s, "save_c\xd0\xbenfig"s,
+        "Open_config"s, "open_config "s, "open_confi"s, "open"s, "open-config"s, "open_config\0"s,
+        "dialog.open"s}) {
     const auto answered_before = answers_->now().size();
     auto other = call(name);
     EXPECT_EQ(host::handle_command(other), shell::Handled::no) << name;
@@ -58,24 +62,30 @@ TEST_F(CommandHandlerTest, TakesSaveConfigByteForByteAndNothingElse) {
     EXPECT_EQ(other.command, name);
     EXPECT_EQ(answers_->now().size(), answered_before) << name;
   }
-  EXPECT_EQ(app_->tasks.tasks.size(), 1u);
+  EXPECT_EQ(app_->tasks.tasks.size(), 2u);
 }
 
-TEST_F(CommandHandlerTest, SaveConfigIsTakenWhateverItsArguments) {
-  for (const auto& args : {shell::Json(), shell::Json(42), shell::Json::object()}) {
-    auto invocation = call("save_config", args);
-    EXPECT_EQ(host::handle_command(invocation), shell::Handled::yes) << args;
+TEST_F(CommandHandlerTest, ACommandIsTakenWhateverItsArguments) {
+  for (const char* name : {"save_config", "open_config"}) {
+    for (const auto& args : {shell::Json(), shell::Json(42), shell::Json::object()}) {
+      auto invocation = call(name, args);
+      EXPECT_EQ(host::handle_command(invocation), shell::Handled::yes) << name << " " << args;
+    }
   }
-  EXPECT_EQ(app_->tasks.tasks.size(), 3u);
+  EXPECT_EQ(app_->tasks.tasks.size(), 6u);
 }
 
-TEST_F(CommandHandlerTest, TheTaskRunsTheSaveBody) {
-  auto invocation = call("save_config", {{"defaultName", "global-config.tlxc"}});
-  ASSERT_EQ(host::handle_command(invocation), shell::Handled::yes);
-  EXPECT_TRUE(answers_->now().empty());  // nothing is answered before the task runs
+TEST_F(CommandHandlerTest, EachTaskRunsItsCommandsBody) {
+  // Without a dialog facility each body stops early, with a text of its own.
+  auto save = call("save_config", {{"defaultName", "global-config.tlxc"}});
+  ASSERT_EQ(host::handle_command(save), shell::Handled::yes);
+  auto open = call("open_config");
+  ASSERT_EQ(host::handle_command(open), shell::Handled::yes);
+  EXPECT_TRUE(answers_->now().empty());  // nothing is answered before the tasks run
   app_->tasks.run_all();
   EXPECT_EQ(answers_->now(),
-            (std::vector{rejected("missing argument \"content\" of command \"save_config\"")}));
+            (std::vector{rejected("missing argument \"content\" of command \"save_config\""),
+                         rejected("The open panel is not available")}));
 }
 
 TEST_F(CommandHandlerTest, ATaskAnswersOnceWhateverItsBodyDoes) {

@@ -27,13 +27,22 @@ std::unexpected<std::string> not_text(const char* key) {
                          "\" of command \"save_config\": expected a string");
 }
 
+std::unexpected<std::string> bad_folder(const char* why) {
+  return std::unexpected("invalid argument \"defaultFolder\" of command \"save_config\": " +
+                         std::string(why));
+}
+
+json with_folder(json folder) {
+  return {{"content", "x"}, {"defaultName", "a.plist"}, {"defaultFolder", std::move(folder)}};
+}
+
 const ArgumentsCase kArgumentsCases[] = {
     {"both_texts",
      {{"content", "{\n  \"a\": 1\n}"}, {"defaultName", "global-config.tlxc"}},
-     SaveArguments{"{\n  \"a\": 1\n}", "global-config.tlxc"}},
+     SaveArguments{"{\n  \"a\": 1\n}", "global-config.tlxc", std::nullopt}},
     {"empty_texts_and_other_keys_ignored",
      {{"content", ""}, {"defaultName", ""}, {"title", 7}, {"Content", nullptr}},
-     SaveArguments{"", ""}},
+     SaveArguments{"", "", std::nullopt}},
     {"content_missing", {{"defaultName", "a.plist"}}, missing("content")},
     {"content_key_is_case_sensitive",
      {{"Content", "x"}, {"defaultName", "a.plist"}},
@@ -56,26 +65,38 @@ const ArgumentsCase kArgumentsCases[] = {
      missing("content")},
     {"default_name_climbing_out_keeps_its_last_component",
      {{"content", "x"}, {"defaultName", "../../../x.txt"}},
-     SaveArguments{"x", "x.txt"}},
+     SaveArguments{"x", "x.txt", std::nullopt}},
     {"default_name_absolute_keeps_its_last_component",
      {{"content", "x"}, {"defaultName", "/home/admin/.profile"}},
-     SaveArguments{"x", ".profile"}},
+     SaveArguments{"x", ".profile", std::nullopt}},
     {"default_name_with_backslashes_keeps_its_last_component",
      {{"content", "x"}, {"defaultName", "..\\..\\global-config.tlxc"}},
-     SaveArguments{"x", "global-config.tlxc"}},
+     SaveArguments{"x", "global-config.tlxc", std::nullopt}},
     {"default_name_with_both_slashes_keeps_its_last_component",
      {{"content", "x"}, {"defaultName", "a\\b/c.plist"}},
-     SaveArguments{"x", "c.plist"}},
+     SaveArguments{"x", "c.plist", std::nullopt}},
     {"default_name_ending_in_a_slash_is_empty",
      {{"content", "x"}, {"defaultName", "configs/"}},
-     SaveArguments{"x", ""}},
+     SaveArguments{"x", "", std::nullopt}},
     {"default_name_with_nul",
      {{"content", "x"}, {"defaultName", std::string("a.tlxc\0.sh", 10)}},
      std::unexpected("invalid argument \"defaultName\" of command \"save_config\": a file name "
                      "cannot hold a NUL character")},
     {"content_with_nul_is_kept",
      {{"content", std::string("a\0b", 3)}, {"defaultName", "a.plist"}},
-     SaveArguments{std::string("a\0b", 3), "a.plist"}},
+     SaveArguments{std::string("a\0b", 3), "a.plist", std::nullopt}},
+    {"default_folder", with_folder("/home/admin/VPN configs"),
+     SaveArguments{"x", "a.plist", "/home/admin/VPN configs"}},
+    {"default_folder_root", with_folder("/"), SaveArguments{"x", "a.plist", "/"}},
+    {"default_folder_number", with_folder(1), not_text("defaultFolder")},
+    {"default_folder_null", with_folder(nullptr), not_text("defaultFolder")},
+    {"default_folder_with_nul", with_folder(std::string("/tmp\0/etc", 9)),
+     bad_folder("a folder path cannot hold a NUL character")},
+    {"default_folder_relative", with_folder("configs"), bad_folder("expected an absolute path")},
+    {"default_folder_empty", with_folder(""), bad_folder("expected an absolute path")},
+    {"default_name_fails_before_default_folder",
+     {{"content", "x"}, {"defaultName", 2}, {"defaultFolder", 3}},
+     not_text("defaultName")},
     {"args_null", nullptr,
      std::unexpected("invalid arguments of command \"save_config\": expected an object")},
     {"args_array", json::array({"content", "defaultName"}),
@@ -84,7 +105,7 @@ const ArgumentsCase kArgumentsCases[] = {
 
 class ReadSaveArguments : public testing::TestWithParam<ArgumentsCase> {};
 
-TEST_P(ReadSaveArguments, ReadsBothTextsOrNamesTheFirstBadKey) {
+TEST_P(ReadSaveArguments, ReadsTheTextsAndTheFolderOrNamesTheFirstBadKey) {
   const ArgumentsCase& test = GetParam();
   const auto read = read_save_arguments("save_config", test.args);
   ASSERT_EQ(read.has_value(), test.expected.has_value())
@@ -92,6 +113,7 @@ TEST_P(ReadSaveArguments, ReadsBothTextsOrNamesTheFirstBadKey) {
   if (read) {
     EXPECT_EQ(read->content, test.expected->content);
     EXPECT_EQ(read->default_name, test.expected->default_name);
+    EXPECT_EQ(read->default_folder, test.expected->default_folder);
   } else {
     EXPECT_EQ(read.error(), test.expected.error());
   }

@@ -3,14 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "answers.hpp"
 #include "files.hpp"
-#include "shell/dialog.hpp"
+#include "scripted_dialog.hpp"
 
 namespace {
 
@@ -22,80 +21,24 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using namespace test;
 
-using SaveAnswer = shell::Result<std::optional<shell::FileLocation>>;
-
-// Answers every save request at once with what the test set, and keeps the
-// requests.
-class ScriptedDialog final : public shell::DialogFacility {
- public:
-  shell::Result<void> initialise(const shell::AppHandle&) override { return {}; }
-  shell::Handled handle(shell::Invocation&) override { return shell::Handled::no; }
-  SaveAnswer save(shell::SaveRequest request) override {
-    requests.push_back(std::move(request));
-    return answer;
-  }
-
-  SaveAnswer answer = std::nullopt;
-  std::vector<shell::SaveRequest> requests;
-};
-
-class NoTasks final : public shell::TaskRuntime {
- public:
-  void spawn(std::move_only_function<void()>) override { ADD_FAILURE() << "no task expected"; }
-};
-
-class AppWithDialog final : public shell::detail::AppServices {
- public:
-  shell::Facility* find_facility(std::string_view name) const override {
-    return name == shell::DialogFacility::kName ? dialog : nullptr;
-  }
-  shell::TaskRuntime& runtime() override { return tasks; }
-
-  shell::DialogFacility* dialog = nullptr;
-  NoTasks tasks;
-};
-
-std::string file_uri(const fs::path& path) {
-  std::string uri = "file://";
-  for (const unsigned char byte : path.native()) {
-    if (std::isalnum(byte) || std::string_view("/-._~").find(byte) != std::string_view::npos) {
-      uri += static_cast<char>(byte);
-    } else {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      uri += {'%', kHex[byte >> 4], kHex[byte & 15]};
-    }
-  }
-  return uri;
-}
-
 constexpr std::string_view kDocument = "{\n  \"import-url\": \"B\xC3\xBCro\"\n}";
 
-class SaveConfig : public testing::Test {
+class SaveConfig : public DialogCommandTest {
  protected:
-  SaveConfig() { app_->dialog = &dialog_; }
-
   std::vector<test::Answer> run(Json args = {{"content", kDocument},
                                              {"defaultName", "global-config.tlxc"}}) {
-    auto invocation =
-        test::invocation("save_config", answers_, shell::AppHandle(app_), std::move(args));
-    host::save_config(invocation);
-    return answers_->now();
+    return run_body("save_config", host::save_config, std::move(args));
   }
-
-  TempFolder folder_;
-  ScriptedDialog dialog_;
-  std::shared_ptr<AppWithDialog> app_ = std::make_shared<AppWithDialog>();
-  std::shared_ptr<test::Answers> answers_ = std::make_shared<test::Answers>();
 };
 
 TEST_F(SaveConfig, AsksForThePanelWithOnlyTheFileNameAndWritesTheChosenFile) {
   const fs::path path = folder_.path() / "B\xC3\xBCro config.tlxc";
-  dialog_.answer = shell::FileLocation(file_uri(path));
+  dialog_.answer = file_location(path);
 
   EXPECT_THAT(run(), ElementsAre(resolved(path.native())));
   EXPECT_EQ(read_file(path), kDocument);
-  ASSERT_EQ(dialog_.requests.size(), 1u);
-  const auto& request = dialog_.requests[0];
+  ASSERT_EQ(dialog_.save_requests.size(), 1u);
+  const auto& request = dialog_.save_requests[0];
   EXPECT_EQ(request.file_name, "global-config.tlxc");
   EXPECT_EQ(request.title, std::nullopt);
   EXPECT_THAT(request.filters, IsEmpty());
@@ -104,30 +47,44 @@ TEST_F(SaveConfig, AsksForThePanelWithOnlyTheFileNameAndWritesTheChosenFile) {
   EXPECT_EQ(request.parent_window, std::nullopt);
 }
 
+TEST_F(SaveConfig, ADefaultFolderStartsThePanelThereBesideTheName) {
+  const fs::path path = folder_.path() / "global-config.tlxc";
+  dialog_.answer = file_location(path);
+
+  EXPECT_THAT(run({{"content", kDocument},
+                   {"defaultName", "global-config.tlxc"},
+                   {"defaultFolder", folder_.path().native()}}),
+              ElementsAre(resolved(path.native())));
+  ASSERT_EQ(dialog_.save_requests.size(), 1u);
+  EXPECT_EQ(dialog_.save_requests[0].directory, folder_.path());
+  EXPECT_EQ(dialog_.save_requests[0].file_name, "global-config.tlxc");
+  EXPECT_EQ(read_file(path), kDocument);
+}
+
 TEST_F(SaveConfig, AnswersAPathThatIsNotUtf8WithReplacementCharacters) {
-  dialog_.answer = shell::FileLocation(file_uri(folder_.path() / "caf\xE9.plist"));
+  dialog_.answer = file_location(folder_.path() / "caf\xE9.plist");
   EXPECT_THAT(run(), ElementsAre(resolved((folder_.path() / "caf\xEF\xBF\xBD.plist").native())));
   EXPECT_EQ(read_file(folder_.path() / "caf\xE9.plist"), kDocument);
 }
 
 struct Outcome {
   const char* name;
-  std::function<SaveAnswer()> answer;
+  std::function<FileAnswer()> answer;
   test::Answer expected;
 };
 
 const Outcome kOutcomes[] = {
-    {"cancelled", [] { return SaveAnswer(std::nullopt); }, resolved(nullptr)},
+    {"cancelled", [] { return FileAnswer(std::nullopt); }, resolved(nullptr)},
     {"panel_failed",
      [] {
-       return SaveAnswer(std::unexpected(
+       return FileAnswer(std::unexpected(
            shell::Error{"The application quit before the save panel was answered"}));
      },
      rejected("The application quit before the save panel was answered")},
     {"not_a_local_file",
-     [] { return SaveAnswer(shell::FileLocation("https://example.com/global-config.tlxc")); },
+     [] { return FileAnswer(shell::FileLocation("https://example.com/global-config.tlxc")); },
      rejected("The chosen location https://example.com/global-config.tlxc is not a local file")},
-    {"write_failed", [] { return SaveAnswer(shell::FileLocation("file:///dev/full")); },
+    {"write_failed", [] { return FileAnswer(shell::FileLocation("file:///dev/full")); },
      rejected("No space left on device (os error 28)")},
 };
 
@@ -145,7 +102,7 @@ TEST_F(SaveConfig, BadArgumentsAreRejectedBeforeAnyPanel) {
   EXPECT_THAT(run({{"content", 7}, {"defaultName", nullptr}}),
               ElementsAre(rejected(
                   "invalid argument \"content\" of command \"save_config\": expected a string")));
-  EXPECT_THAT(dialog_.requests, IsEmpty());
+  EXPECT_THAT(dialog_.save_requests, IsEmpty());
 }
 
 TEST_F(SaveConfig, WithoutTheDialogFacilityTheCallIsRejected) {

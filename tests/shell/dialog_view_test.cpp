@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "answers.hpp"
+#include "files.hpp"
 #include "fixture_page.hpp"
 #include "fixture_settings.hpp"
 #include "gtk/gobject_ptr.hpp"
 #include "page_calls.hpp"
 #include "shell/dialog.hpp"
+#include "shown_widgets.hpp"
 
 namespace {
 
@@ -20,17 +25,32 @@ using shell::Json;
 bool is_file_chooser(GtkWindow* window) { return GTK_IS_FILE_CHOOSER_DIALOG(window); }
 bool is_message(GtkWindow* window) { return GTK_IS_MESSAGE_DIALOG(window); }
 
+using FileAnswer = shell::Result<std::optional<shell::FileLocation>>;
+
+FileAnswer ask_save(shell::DialogFacility& dialog, const Json& args) {
+  shell::SaveRequest request;
+  request.file_name = args.value("name", "");
+  return dialog.save(std::move(request));
+}
+
+FileAnswer ask_open(shell::DialogFacility& dialog, const Json& args) {
+  shell::OpenRequest request;
+  request.filters = {{"Configuration documents", {"*.tlxc", "*.plist"}}, {"All files", {"*"}}};
+  if (args.contains("folder")) request.directory = args["folder"].get<std::string>();
+  return dialog.open(std::move(request));
+}
+
 // "pick" waits on a worker for the save panel, preset with the file name in
-// its arguments, and answers with the chosen path or null; every answer of
-// the facility is also kept in `answers`.
+// its arguments, or with `panel: 'open'` for the open panel, starting in the
+// folder in its arguments; it answers with the chosen path or null. Every
+// answer of the facility is also kept in `answers`.
 shell::CommandHandler picker(std::shared_ptr<test::Answers> answers) {
   return [answers](shell::Invocation& invocation) {
     if (invocation.command != "pick") return shell::Handled::no;
     invocation.app.runtime().spawn([inv = std::move(invocation), answers]() mutable {
       auto* dialog = inv.app.facility<shell::DialogFacility>();
-      shell::SaveRequest request;
-      request.file_name = inv.args.value("name", "");
-      auto location = dialog->save(std::move(request));
+      const auto ask = inv.args.value("panel", "save") == "open" ? ask_open : ask_save;
+      auto location = ask(*dialog, inv.args);
       if (!location) {
         answers->add(test::rejected(location.error().message));
         return std::move(inv.responder).reject(location.error().message);
@@ -55,22 +75,8 @@ class DialogTest : public testing::Test {
     harness_ = std::move(*harness);
   }
 
-  // Starts a call without waiting for it; its outcome lands in window.outcome.
-  void start_call(const std::string& call) {
-    ASSERT_TRUE(
-        harness_->run_script("main", "window.outcome = undefined;" + call +
-                                         ".then((ok) => { window.outcome = { ok }; },"
-                                         "      (error) => { window.outcome = { error }; });"));
-  }
-
-  Json outcome() {
-    Json result;
-    harness_->run_until([&] {
-      result = harness_->run_script("main", "return window.outcome ?? null;").value_or(Json());
-      return !result.is_null();
-    });
-    return result;
-  }
+  void start_call(const std::string& call) { test::start_call(*harness_, call); }
+  Json outcome() { return test::call_outcome(*harness_); }
 
   GtkWindow* panel(bool (*kind)(GtkWindow*)) {
     auto* found = harness_->wait_for_toplevel(kind);
@@ -114,40 +120,79 @@ TEST_F(DialogTest, AWorkerWaitsForTheSavePanelAndGetsTheChosenPath) {
   EXPECT_EQ(outcome(), test::ok((folder / "chosen name.tlxc").string()));
 }
 
-TEST_F(DialogTest, CancellingThePanelAnswersNull) {
-  start_call("__HOST__.core.invoke('pick', { name: 'ios-app-config.plist' })");
+TEST_F(DialogTest, AWorkerWaitsForTheOpenPanelAndGetsTheChosenFile) {
+  const test::TempFolder folder;
+  const auto path = folder.path() / "B\xC3\xBCro config.plist";
+  test::write_file(path, "<plist/>");
+  start_call("__HOST__.core.invoke('pick', { panel: 'open', folder: " +
+             Json(folder.path().native()).dump() + " })");
+  auto* window = panel(is_file_chooser);
+  ASSERT_TRUE(window);
+  auto* chooser = GTK_FILE_CHOOSER(window);
+  EXPECT_EQ(gtk_window_get_transient_for(window), harness_->window("main"));
+  EXPECT_TRUE(gtk_window_get_modal(window));
+  EXPECT_EQ(gtk_file_chooser_get_action(chooser), GTK_FILE_CHOOSER_ACTION_OPEN);
+  EXPECT_FALSE(gtk_file_chooser_get_select_multiple(chooser));
+  EXPECT_EQ(test::chooser_filters(chooser),
+            (std::vector<shell::FileFilter>{{"Configuration documents", {"*.tlxc", "*.plist"}},
+                                            {"All files", {"*"}}}));
+  const shell::gtk::GCharPtr started_in(gtk_file_chooser_get_current_folder(chooser));
+  EXPECT_STREQ(started_in.get(), folder.path().c_str());
+  ASSERT_TRUE(gtk_file_chooser_select_filename(chooser, path.c_str()));
+  gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_ACCEPT);
+  EXPECT_EQ(outcome(), test::ok(path.native()));
+}
+
+// The save and the open panel, as a worker asks for them.
+struct PanelKind {
+  const char* name;  // as the panel's texts name it: "The save panel …"
+  const char* call;  // page script that shows it through "pick"
+  FileAnswer (*ask)(shell::DialogFacility&, const Json& args);
+};
+using test::PrintTo;
+
+const PanelKind kPanelKinds[] = {
+    {"save", "__HOST__.core.invoke('pick', { name: 'ios-app-config.plist' })", ask_save},
+    {"open", "__HOST__.core.invoke('pick', { panel: 'open' })", ask_open},
+};
+
+class FilePanelTest : public DialogTest, public testing::WithParamInterface<PanelKind> {};
+
+TEST_P(FilePanelTest, CancellingThePanelAnswersNull) {
+  start_call(GetParam().call);
   auto* chooser = panel(is_file_chooser);
   ASSERT_TRUE(chooser);
   gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
   EXPECT_EQ(outcome(), test::ok(nullptr));
 }
 
-TEST_F(DialogTest, TheMainThreadCannotWaitForThePanel) {
+TEST_P(FilePanelTest, TheMainThreadCannotWaitForThePanel) {
   auto* dialog = harness_->handle().facility<shell::DialogFacility>();
   ASSERT_TRUE(dialog);
-  const auto location = dialog->save({});
+  const auto location = GetParam().ask(*dialog, Json::object());
   ASSERT_FALSE(location);
-  EXPECT_EQ(location.error().message, "The save panel cannot be waited for on the main thread");
+  EXPECT_EQ(location.error().message, "The " + std::string(GetParam().name) +
+                                          " panel cannot be waited for on the main thread");
   EXPECT_FALSE(std::ranges::any_of(test::Harness::toplevels(), [](GtkWindow* window) {
     return is_file_chooser(window) && gtk_widget_get_mapped(GTK_WIDGET(window));
   }));
 }
 
-TEST_F(DialogTest, QuittingWhileThePanelIsOpenReleasesTheWorker) {
-  start_call("__HOST__.core.invoke('pick', { name: 'x.tlxc' })");
+TEST_P(FilePanelTest, QuittingWhileThePanelIsOpenReleasesTheWorker) {
+  start_call(GetParam().call);
   ASSERT_TRUE(panel(is_file_chooser));
   harness_.reset();  // must not wait for ever on the worker
   EXPECT_EQ(answers_->now(),
             (std::vector{test::rejected("The application quit before the panel was answered")}));
 }
 
-TEST_F(DialogTest, APanelStillQueuedWhenTheApplicationQuitsIsNeverShown) {
+TEST_P(FilePanelTest, APanelStillQueuedWhenTheApplicationQuitsIsNeverShown) {
   auto* dialog = harness_->handle().facility<shell::DialogFacility>();
   std::atomic<bool> asking = false;
-  std::optional<shell::Result<std::optional<shell::FileLocation>>> answer;
+  std::optional<FileAnswer> answer;
   std::thread worker([&] {
     asking = true;
-    answer = dialog->save({});
+    answer = GetParam().ask(*dialog, Json::object());
   });
   // The main loop is not turned, so the panel's work stays queued.
   while (!asking) std::this_thread::yield();
@@ -155,8 +200,12 @@ TEST_F(DialogTest, APanelStillQueuedWhenTheApplicationQuitsIsNeverShown) {
   harness_->finish();
   worker.join();
   ASSERT_TRUE(answer && !*answer);
-  EXPECT_EQ(answer->error().message, "The application quit before the save panel was answered");
+  EXPECT_EQ(answer->error().message, "The application quit before the " +
+                                         std::string(GetParam().name) + " panel was answered");
   EXPECT_FALSE(std::ranges::any_of(test::Harness::toplevels(), is_file_chooser));
 }
+
+INSTANTIATE_TEST_SUITE_P(Panels, FilePanelTest, testing::ValuesIn(kPanelKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,15 +1,18 @@
 #pragma once
 
 // What GTK shows on the screen, read back from its widgets: menu bars as
-// their labels and accelerators, texts on a dialog, the clipboard.
+// their labels and accelerators, texts on a dialog, a file chooser's
+// filters, the clipboard.
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "gtk/gobject_ptr.hpp"
+#include "shell/dialog.hpp"
 
 namespace test {
 
@@ -102,6 +105,31 @@ inline std::vector<std::string> shown_texts(GtkWidget* root) {
         &texts);
   }
   return texts;
+}
+
+// The filters that a file chooser offers: each name with its glob patterns
+// (a MIME type shows as "type:" and the type).
+inline std::vector<shell::FileFilter> chooser_filters(GtkFileChooser* chooser) {
+  using GSListPtr = std::unique_ptr<GSList, shell::gtk::FreeWith<g_slist_free>>;
+  using GVariantPtr = std::unique_ptr<GVariant, shell::gtk::FreeWith<g_variant_unref>>;
+  using GVariantIterPtr = std::unique_ptr<GVariantIter, shell::gtk::FreeWith<g_variant_iter_free>>;
+  std::vector<shell::FileFilter> filters;
+  const GSListPtr list(gtk_file_chooser_list_filters(chooser));
+  for (GSList* item = list.get(); item; item = item->next) {
+    const GVariantPtr described(
+        g_variant_ref_sink(gtk_file_filter_to_gvariant(GTK_FILE_FILTER(item->data))));
+    const gchar* name = nullptr;
+    GVariantIter* iter = nullptr;
+    g_variant_get(described.get(), "(&sa(us))", &name, &iter);
+    const GVariantIterPtr rules(iter);
+    shell::FileFilter& filter = filters.emplace_back(shell::FileFilter{name, {}});
+    guint32 kind = 0;
+    const gchar* rule = nullptr;
+    while (g_variant_iter_next(rules.get(), "(u&s)", &kind, &rule)) {
+      filter.patterns.push_back((kind == 0 ? "" : "type:") + std::string(rule));
+    }
+  }
+  return filters;
 }
 
 inline std::string clipboard_text() {

@@ -15,6 +15,8 @@ namespace shell {
 struct FileFilter {
   std::string name;
   std::vector<std::string> patterns;
+
+  bool operator==(const FileFilter&) const = default;
 };
 
 // What the save panel is to offer. Unset fields take the facility's defaults.
@@ -24,6 +26,15 @@ struct SaveRequest {
   std::vector<FileFilter> filters;
   std::optional<std::filesystem::path> directory;
   std::optional<bool> can_create_directories;
+  std::optional<std::string> parent_window;  // a window label
+};
+
+// What the open panel is to offer: one existing file to choose. Unset fields
+// take the facility's defaults.
+struct OpenRequest {
+  std::optional<std::string> title;
+  std::vector<FileFilter> filters;
+  std::optional<std::filesystem::path> directory;
   std::optional<std::string> parent_window;  // a window label
 };
 
@@ -53,6 +64,10 @@ class DialogFacility : public Facility {
   // blocks the calling worker thread until it is answered. No location means
   // that the user cancelled.
   virtual Result<std::optional<FileLocation>> save(SaveRequest request) = 0;
+
+  // The same for the open panel: the chosen file, or none when the user
+  // cancelled.
+  virtual Result<std::optional<FileLocation>> open(OpenRequest request) = 0;
 };
 
 std::unique_ptr<DialogFacility> make_dialog_facility();

@@ -1,3 +1,4 @@
+#include "utf8.hpp"
 #include "path_text.hpp"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ struct TextCase {
 };
 
 const TextCase kTextCases[] = {
+    {"empty", "", ""},
     {"ascii", "/home/admin/global-config.tlxc", "/home/admin/global-config.tlxc"},
     {"valid_multibyte", "/tmp/B\xC3\xBCro \xE2\x9C\x93 \xF0\x9D\x84\x9E.plist",
      "/tmp/B\xC3\xBCro \xE2\x9C\x93 \xF0\x9D\x84\x9E.plist"},
@@ -29,15 +31,21 @@ const TextCase kTextCases[] = {
     {"surrogate_byte_by_byte", "\xED\xA0\x80", FFFD FFFD FFFD},
     {"beyond_last_code_point", "\xF4\x90\x80\x80", FFFD FFFD FFFD FFFD},
     {"valid_after_invalid", "\xE2\x9C\xE2\x9C\x93", FFFD "\xE2\x9C\x93"},
+    {"replacement_character_itself", "a" FFFD "z", "a" FFFD "z"},
+    {"last_code_point", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
 };
 
-class PathText : public testing::TestWithParam<TextCase> {};
+class Utf8 : public testing::TestWithParam<TextCase> {};
 
-TEST_P(PathText, KeepsValidUtf8AndReplacesEachInvalidSequence) {
+TEST_P(Utf8, PathTextKeepsValidUtf8AndReplacesEachInvalidSequence) {
   EXPECT_EQ(path_text(std::filesystem::path(GetParam().bytes)), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PathText, testing::ValuesIn(kTextCases),
+TEST_P(Utf8, OnlyTextThatNeedsNoReplacementIsUtf8) {
+  EXPECT_EQ(is_utf8(GetParam().bytes), GetParam().bytes == GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8, testing::ValuesIn(kTextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace host {
+
+// The most that a document may hold, in bytes: 4 MiB.
+inline constexpr std::size_t kDocumentLimit = 4 << 20;
+
+// The call through which a document's bytes are read. Tests replace it to
+// feed a file that grows while it is read.
+struct ReadCalls {
+  std::function<ssize_t(int fd, void* data, std::size_t size)> read = ::read;
+};
+
+// The text of the regular file at `path`: at most kDocumentLimit bytes of
+// UTF-8, a leading byte-order mark dropped. Never waits for another process,
+// as opening a named pipe or a device might. Failures are texts for the page
+// that name the file: "global-config.tlxc is not a UTF-8 text file", "notes
+// is a folder, not a file", "big.tlxc is too large to open (5000000 bytes;
+// the limit is 4 MiB)"; or the system's, as in "Permission denied (os error
+// 13)".
+std::expected<std::string, std::string> read_document(const std::filesystem::path& path,
+                                                      const ReadCalls& calls = {});
+
+}  // namespace host

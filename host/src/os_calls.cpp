@@ -1,0 +1,25 @@
+#include "os_calls.hpp"
+
+#include <cstring>
+
+namespace host {
+namespace {
+
+// strerror_r comes in the XSI form (returns int) or the GNU form (returns the
+// text); these overloads accept whichever one the headers declare.
+[[maybe_unused]] const char* error_text(int status, const char* buffer) {
+  return status == 0 ? buffer : nullptr;
+}
+[[maybe_unused]] const char* error_text(const char* text, const char*) { return text; }
+
+}  // namespace
+
+std::unexpected<std::string> os_failure(int error) {
+  char buffer[256] = {};
+  const char* text = error_text(strerror_r(error, buffer, sizeof buffer), buffer);
+  const std::string number = std::to_string(error);
+  return std::unexpected((text != nullptr ? std::string(text) : "Unknown error " + number) +
+                         " (os error " + number + ")");
+}
+
+}  // namespace host

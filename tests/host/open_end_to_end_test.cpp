@@ -1,0 +1,142 @@
+// Opening a saved configuration from end to end in the host as it ships, on
+// the packed page: a document that the wizard made, opened with Ctrl+O
+// through the open panel, saved again without a change through the save
+// panel, all by keyboard, and the file compared with what it held before.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "files.hpp"
+#include "wizard.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace test;
+using shell::Json;
+
+struct RoundTrip {
+  const char* name;
+  const char* os;
+  const char* file_name;
+  Json fields;                                                // caption to text
+  std::vector<std::pair<const char*, const char*>> settings;  // setting to option
+};
+using test::PrintTo;
+
+const RoundTrip kRoundTrips[] = {
+    {"WindowsDocument",
+     "Windows",
+     "global-config.tlxc",
+     {{"URL / SiteTag", "https://vpn.example.com"},
+      {"Profile name", "Corp VPN \u2713"},
+      {"Path or https link to your .tlx file", "C:\\profiles\\corp.tlx"},
+      {"Proxy hostname or IP address", "10.1.2.3"},
+      {"Proxy port", "8080"}},
+     {{"VPN protocol", "UDP"}, {"theme", "dark"}}},
+    {"IosDocument",
+     "iOS",
+     "ios-app-config.plist",
+     {{"Profile name", "Field <staff> & guests"},
+      {"Path or https link to your .tlx file", "https://vpn.example.com/field.tlx"},
+      {"Proxy hostname or IP address", "proxy.example.com"},
+      {"Proxy port", "3128"}},
+     {{"connect-via", "wifi"}, {"user-restrictions (lock managed settings)", "Yes"}}},
+};
+
+// The document that the wizard makes of these answers, as it would save it.
+std::string made_by_the_wizard(const RoundTrip& test) {
+  Wizard wizard;
+  wizard.enter(test.os, test.fields);
+  wizard.click("#prev");
+  wizard.wait_for("document.querySelector('.dot.active').textContent === 'Settings'");
+  for (const auto& [setting, option] : test.settings) wizard.choose(setting, option);
+  wizard.next_to("Review & Finish");
+  return wizard.review();
+}
+
+bool is_open_panel(GtkWindow* window) {
+  return GTK_IS_FILE_CHOOSER_DIALOG(window) &&
+         gtk_file_chooser_get_action(GTK_FILE_CHOOSER(window)) == GTK_FILE_CHOOSER_ACTION_OPEN;
+}
+
+// Types the whole path into the open panel's location field and confirms it.
+void open_by_keyboard(Wizard& wizard, GtkWindow* chooser, const fs::path& path) {
+  wizard.x("windowfocus", "--sync", x_window(chooser), "key", "ctrl+l", "type", "--delay", "10",
+           path.native());
+  // The field takes its text in its own time; Return before that is lost.
+  wizard.harness().run_until([&] {
+    auto* field = gtk_window_get_focus(chooser);
+    return GTK_IS_ENTRY(field) && gtk_entry_get_text(GTK_ENTRY(field)) == path.native();
+  });
+  // A Return right after the typing can go to the field's completion, which
+  // waits a moment for more keys; the panel then stays open, and a person
+  // presses Return again.
+  const auto closed = [&] { return !gtk_widget_get_mapped(GTK_WIDGET(chooser)); };
+  for (int tries = 0; tries < 3 && !closed(); ++tries) {
+    wizard.x("windowfocus", "--sync", x_window(chooser), "key", "Return");
+    wizard.harness().run_until(closed, 2s);
+  }
+}
+
+std::string current_folder(GtkWindow* chooser) {
+  const shell::gtk::GCharPtr folder(gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser)));
+  return folder ? folder.get() : "";
+}
+
+class OpenEndToEnd : public testing::TestWithParam<RoundTrip> {};
+
+TEST_P(OpenEndToEnd, ADocumentOpenedAndSavedAgainWithoutAChangeKeepsItsBytes) {
+  const RoundTrip& test = GetParam();
+  const TempFolder folder;
+  const fs::path configs = folder.path() / "configs";
+  fs::create_directory(configs);
+  const fs::path path = configs / test.file_name;
+  const std::string made = made_by_the_wizard(test);
+  write_file(path, made);
+
+  // A chosen operating system alone is no answer that opening would replace,
+  // so no question comes.
+  Wizard wizard;
+  wizard.click(".os-option", test.os);
+  wizard.wait_for("document.querySelector('.os-option.selected')?.textContent === " +
+                  js_text(test.os));
+  wizard.x("key", "ctrl+o");
+  auto* chooser = wizard.panel(is_open_panel);
+  EXPECT_EQ(gtk_window_get_transient_for(chooser), wizard.harness().window("main"));
+  EXPECT_TRUE(gtk_window_get_modal(chooser));
+  open_by_keyboard(wizard, chooser, path);
+  wizard.wait_for("document.getElementById('status').textContent === " +
+                  js_text("Opened " + std::string(test.file_name) + "."));
+  wizard.review();
+
+  chooser = wizard.create_config();
+  EXPECT_EQ(current_name(chooser), test.file_name);
+  EXPECT_EQ(current_folder(chooser), configs.native());
+  const KeyForPanel replace(
+      [&](GtkWindow* window) {
+        return GTK_IS_MESSAGE_DIALOG(window) && gtk_window_get_transient_for(window) == chooser;
+      },
+      "Return");
+  wizard.x("windowfocus", "--sync", x_window(chooser), "key", "Return");
+  EXPECT_EQ(wizard.outcome(), "Saved to: " + path.native());
+  EXPECT_TRUE(replace.answered()) << "not asked before replacing the file";
+
+  const std::string saved = read_file(path);
+  if (std::string(test.os) == "iOS") {
+    EXPECT_GE(stamp_of(saved), stamp_of(made)) << "stamped before the document was made";
+    EXPECT_EQ(restamped(saved, stamp_of(made)), made);
+  } else {
+    EXPECT_EQ(saved, made);
+  }
+  EXPECT_EQ(names_in(configs), std::set<std::string>{test.file_name});
+}
+
+INSTANTIATE_TEST_SUITE_P(Saved, OpenEndToEnd, testing::ValuesIn(kRoundTrips),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
