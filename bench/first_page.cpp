@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <ctime>
-#include <memory>
 #include <string_view>
 
+#include "first_load.hpp"
 #include "gtk/gobject_ptr.hpp"
 
 namespace bench {
@@ -50,27 +50,15 @@ void on_shown(GObject* view, GAsyncResult* result, gpointer) {
   report("welcome-shown");
 }
 
-gboolean on_load_changed(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
-  if (g_value_get_enum(&values[1]) != WEBKIT_LOAD_FINISHED) return TRUE;
+void on_loaded(WebKitWebView* view) {
   report("load-finished");
-  auto* view = WEBKIT_WEB_VIEW(g_value_get_object(&values[0]));
   webkit_web_view_call_async_javascript_function(view, kUntilShown.data(),
                                                  static_cast<gssize>(kUntilShown.size()), nullptr,
                                                  nullptr, nullptr, nullptr, on_shown, nullptr);
-  return FALSE;  // the first page only
 }
-
-struct ClassUnref {
-  void operator()(gpointer klass) const noexcept { g_type_class_unref(klass); }
-};
 
 }  // namespace
 
-void report_first_page() {
-  // An emission hook sees every view without the program handing one over.
-  const std::unique_ptr<void, ClassUnref> view_class(g_type_class_ref(WEBKIT_TYPE_WEB_VIEW));
-  const guint load_changed = g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW);
-  g_signal_add_emission_hook(load_changed, 0, on_load_changed, nullptr, nullptr);
-}
+void report_first_page() { on_first_load(on_loaded); }
 
 }  // namespace bench

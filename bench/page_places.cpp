@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "first_load.hpp"
 #include "gtk/gobject_ptr.hpp"
 
 namespace bench {
@@ -82,27 +83,16 @@ void read_next(Places* places) {
                                       places);
 }
 
-gboolean on_load_changed(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
-  if (g_value_get_enum(&values[1]) != WEBKIT_LOAD_FINISHED) return TRUE;
-  auto* view = WEBKIT_WEB_VIEW(g_value_get_object(&values[0]));
+void on_loaded(WebKitWebView* view) {
   GObjectPtr<GInputStream> stdin_stream(g_unix_input_stream_new(0, FALSE));
   auto places = std::make_unique<Places>(
       shell::gtk::add_ref(view),
       GObjectPtr<GDataInputStream>(g_data_input_stream_new(stdin_stream.get())));
   read_next(places.release());
-  return FALSE;  // the first page only
 }
-
-struct ClassUnref {
-  void operator()(gpointer klass) const noexcept { g_type_class_unref(klass); }
-};
 
 }  // namespace
 
-void answer_places() {
-  const std::unique_ptr<void, ClassUnref> view_class(g_type_class_ref(WEBKIT_TYPE_WEB_VIEW));
-  const guint load_changed = g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW);
-  g_signal_add_emission_hook(load_changed, 0, on_load_changed, nullptr, nullptr);
-}
+void answer_places() { on_first_load(on_loaded); }
 
 }  // namespace bench
