@@ -43,14 +43,10 @@ async function chooseInBrowser(page, open, file) {
   return chooser;
 }
 
-async function waitForStatus(page, text) {
-  await page.waitForFunction((expected) => document.getElementById('status').textContent === expected, text);
-}
-
 async function notKeptList(page) {
   return page.locator('#step-body .not-kept li').allTextContents();
 }
 
 module.exports = {
-  WAITING_HOST, chooseInBrowser, dropFiles, hostFile, notKeptList, openThroughHost, waitForStatus,
+  WAITING_HOST, chooseInBrowser, dropFiles, hostFile, notKeptList, openThroughHost,
 };
