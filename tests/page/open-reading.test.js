@@ -219,11 +219,7 @@ const REFUSED = [
 
 test('a text that is no document is refused and the answers stay as they were', async (t) => {
   const page = await openPage(t);
-  const dialogs = [];
-  page.on('dialog', (dialog) => {
-    dialogs.push(dialog.message());
-    dialog.dismiss();
-  });
+  const dialogs = o.answerDialogs(page, false);
   await w.chooseOs(page, 'ios');
   await w.goToStep(page, 'URL / SiteTag Import');
   await w.typeInto(page, w.field(page, 'URL / SiteTag'), 'examplecorp');

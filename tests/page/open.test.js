@@ -19,16 +19,6 @@ async function hostPage(t) {
   return browser.open(t, { clock: new Date('2026-05-06T07:08:09.010Z'), initScripts: [bridgeScript(o.WAITING_HOST)] });
 }
 
-// Records every dialog's message and answers it with `accept`.
-function answerDialogs(page, accept) {
-  const messages = [];
-  page.on('dialog', (dialog) => {
-    messages.push(dialog.message());
-    if (accept) dialog.accept(); else dialog.dismiss();
-  });
-  return messages;
-}
-
 async function pressCreate(page) {
   await w.goToStep(page, 'Review & Finish');
   await page.click('#next');
@@ -187,7 +177,7 @@ const ENTERED = [
 for (const [name, enter, asks] of ENTERED) {
   test(`with ${name} entered, opening ${asks ? 'asks first' : 'does not ask'}`, async (t) => {
     const page = await hostPage(t);
-    const dialogs = answerDialogs(page, true);
+    const dialogs = o.answerDialogs(page, true);
     await enter(page);
     await o.openThroughHost(page, o.hostFile('/srv/site.tlxc', SITE));
     await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Opened site.tlxc.'));

@@ -43,10 +43,21 @@ async function chooseInBrowser(page, open, file) {
   return chooser;
 }
 
+// Records every dialog's message and answers it with `accept`: the question
+// asked before an open replaces the answers.
+function answerDialogs(page, accept) {
+  const messages = [];
+  page.on('dialog', (dialog) => {
+    messages.push(dialog.message());
+    if (accept) dialog.accept(); else dialog.dismiss();
+  });
+  return messages;
+}
+
 async function notKeptList(page) {
   return page.locator('#step-body .not-kept li').allTextContents();
 }
 
 module.exports = {
-  WAITING_HOST, chooseInBrowser, dropFiles, hostFile, notKeptList, openThroughHost,
+  WAITING_HOST, answerDialogs, chooseInBrowser, dropFiles, hostFile, notKeptList, openThroughHost,
 };
