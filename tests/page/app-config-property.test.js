@@ -6,6 +6,7 @@
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { useBrowser } = require('./support/browser');
+const { documentValues, seededRandom } = require('./support/answers');
 const { readPlistsEverywhere } = require('./support/documents');
 
 const browser = useBrowser();
@@ -13,16 +14,8 @@ const browser = useBrowser();
 const SEED = 0x5eed1e55;
 const CASES = 300;
 
-// mulberry32: small, fast and the same everywhere.
 function randomSource(seed) {
-  let a = seed >>> 0;
-  const next = () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
+  const next = seededRandom(seed);
   const below = (n) => Math.floor(next() * n);
   return { below, pick: (list) => list[below(list.length)], chance: (p) => next() < p };
 }
@@ -143,35 +136,22 @@ function holdable(text) {
   return Array.from(text).filter((character) => xmlHolds(character.codePointAt(0))).join('');
 }
 
-// The document that the answers call for, its texts less what XML cannot hold.
-function expectedDocument({ url, profiles, proxies }) {
-  const put = (entry, key, text) => {
-    if (text.trim()) entry[key] = holdable(text.trim());
-  };
-  const doc = {};
-  const proxyEntries = proxies.filter((p) => p.name.trim() || p.host.trim()).map((p) => {
-    const entry = {};
-    put(entry, 'proxy_name', p.name);
-    put(entry, 'proxy_host', p.host);
-    const port = p.port.trim();
-    if (/^[0-9]+$/.test(port) && Number.isSafeInteger(Number(port))) entry.proxy_port = Number(port);
-    else put(entry, 'proxy_port', port);
-    entry.basic_auth = p.basicAuth;
-    put(entry, 'proxy_username', p.username);
-    put(entry, 'proxy_password', p.password);
-    return entry;
-  });
-  const profileEntries = profiles.filter((p) => p.name.trim() || p.path.trim()).map((p) => {
-    const entry = {};
-    put(entry, 'profile_name', p.name);
-    put(entry, 'profile_path', p.path);
-    if (p.killSwitch) entry.kill_switch = true;
-    return entry;
-  });
-  if (proxyEntries.length > 0) doc.proxies = proxyEntries;
-  if (profileEntries.length > 0) doc.profiles = profileEntries;
-  put(doc, 'import-url', url);
-  return doc;
+// Every text of a document value less what XML cannot hold; members and
+// numbers stay as they are.
+function holdableTexts(value) {
+  if (typeof value === 'string') return holdable(value);
+  if (Array.isArray(value)) return value.map(holdableTexts);
+  if (value !== null && typeof value === 'object') {
+    return Object.fromEntries(Object.entries(value).map(([key, member]) => [key, holdableTexts(member)]));
+  }
+  return value;
+}
+
+// The document that the answers call for (texts trimmed before anything is
+// left out), without its time stamp.
+function expectedDocument(held) {
+  const { modifiedWhen, ...doc } = documentValues({ ...held, settings: [] }, 'ios');
+  return holdableTexts(doc);
 }
 
 test(`${CASES} random iOS configurations are property lists holding every answer`, async (t) => {

@@ -161,7 +161,7 @@ for (const c of READING_CASES) {
     const page = await openPage(t);
     if (c.chosen) await w.chooseOs(page, c.chosen);
     await o.openThroughHost(page, o.hostFile('/srv/' + c.file, c.text));
-    await o.waitForStatus(page, c.status);
+    await w.waitForStatus(page, c.status);
     assert.equal(await w.currentStep(page), 5);
     const os = c.os || c.chosen;
     const { modifiedWhen, ...doc } = parseDocument(await page.locator('pre.output').textContent(), os);
@@ -181,14 +181,14 @@ for (const [name, chosen, settings, os] of PLATFORM_CASES) {
     const text = JSON.stringify(settings ? { settings, 'import-url': 'x' } : { 'import-url': 'x' });
     await o.openThroughHost(page, o.hostFile('/srv/site.tlxc', text));
     if (os) {
-      await o.waitForStatus(page, 'Opened site.tlxc.');
+      await w.waitForStatus(page, 'Opened site.tlxc.');
       assert.equal(await w.currentStep(page), 5);
       await w.goToStep(page, 'Welcome');
       assert.deepEqual(await page.locator('.os-option.selected').allTextContents(),
         [{ windows: 'Windows', macos: 'macOS' }[os]]);
       return;
     }
-    await o.waitForStatus(page, 'Opened site.tlxc. Choose Windows or macOS for it.');
+    await w.waitForStatus(page, 'Opened site.tlxc. Choose Windows or macOS for it.');
     assert.equal(await w.currentStep(page), 0);
     assert.equal(await page.locator('.os-option.selected').count(), 0);
     assert.equal(await page.locator('#next').isDisabled(), true);
@@ -219,11 +219,7 @@ const REFUSED = [
 
 test('a text that is no document is refused and the answers stay as they were', async (t) => {
   const page = await openPage(t);
-  const dialogs = [];
-  page.on('dialog', (dialog) => {
-    dialogs.push(dialog.message());
-    dialog.dismiss();
-  });
+  const dialogs = o.answerDialogs(page, false);
   await w.chooseOs(page, 'ios');
   await w.goToStep(page, 'URL / SiteTag Import');
   await w.typeInto(page, w.field(page, 'URL / SiteTag'), 'examplecorp');
@@ -231,7 +227,7 @@ test('a text that is no document is refused and the answers stay as they were', 
   await w.chooseSetting(page, 'theme', 'dark');
   for (const [file, text, reason] of REFUSED) {
     await o.openThroughHost(page, o.hostFile('/srv/' + file, text));
-    await o.waitForStatus(page, `Could not open ${file}: ${reason}`);
+    await w.waitForStatus(page, `Could not open ${file}: ${reason}`);
     assert.equal(await w.currentStep(page), 4, file);
   }
   assert.deepEqual(dialogs, [], 'nothing is asked before a file is read');
@@ -247,7 +243,7 @@ test('the cards show what was read, and past ten all are loaded', async (t) => {
   }));
   const text = JSON.stringify({ settings: { 'enable-dco': true }, proxies });
   await o.openThroughHost(page, o.hostFile('/srv/many.tlxc', text));
-  await o.waitForStatus(page, 'Opened many.tlxc.');
+  await w.waitForStatus(page, 'Opened many.tlxc.');
   await w.goToStep(page, 'Proxy');
   assert.equal(await w.cards(page).count(), 12);
   const card = (i) => w.cards(page).nth(i);
@@ -275,7 +271,7 @@ test('a kill switch from a managed app config is ticked on its card', async (t) 
     '<dict><key>profile_path</key><string>/b.tlx</string><key>kill_switch</key><false/></dict>',
     '</array>']);
   await o.openThroughHost(page, o.hostFile('/srv/k.plist', text));
-  await o.waitForStatus(page, 'Opened k.plist.');
+  await w.waitForStatus(page, 'Opened k.plist.');
   await w.goToStep(page, 'Profile Import');
   const boxes = page.locator('.card input[type="checkbox"]');
   assert.deepEqual([await boxes.nth(0).isChecked(), await boxes.nth(1).isChecked()], [true, false]);
@@ -287,7 +283,7 @@ test('a stored value outside the options shows as one more chosen option', async
   await w.chooseOs(page, 'windows');
   const settings = { timeout: '45', 'block-ipv6': true, theme: '', 'seamless-tunnel': 'yes', 'vpn-protocol': 'tcp' };
   await o.openThroughHost(page, o.hostFile('/srv/odd.tlxc', JSON.stringify({ settings })));
-  await o.waitForStatus(page, 'Opened odd.tlxc.');
+  await w.waitForStatus(page, 'Opened odd.tlxc.');
   await w.goToStep(page, 'Settings');
   const box = (label) => page.locator(`.setting:has(.setting-label:text-is(${JSON.stringify(label)})) .opt`)
     .evaluateAll((buttons) => buttons.map((b) => `${b.textContent}:${b.className}`));

@@ -19,16 +19,6 @@ async function hostPage(t) {
   return browser.open(t, { clock: new Date('2026-05-06T07:08:09.010Z'), initScripts: [bridgeScript(o.WAITING_HOST)] });
 }
 
-// Records every dialog's message and answers it with `accept`.
-function answerDialogs(page, accept) {
-  const messages = [];
-  page.on('dialog', (dialog) => {
-    messages.push(dialog.message());
-    if (accept) dialog.accept(); else dialog.dismiss();
-  });
-  return messages;
-}
-
 async function pressCreate(page) {
   await w.goToStep(page, 'Review & Finish');
   await page.click('#next');
@@ -101,13 +91,13 @@ test('a cancelled dialog changes nothing and shows nothing new', async (t) => {
   await w.chooseOs(page, 'windows');
   await pressCreate(page);
   await page.evaluate(() => window.__settle('/srv/global-config.tlxc'));
-  await o.waitForStatus(page, 'Saved to: /srv/global-config.tlxc');
+  await w.waitForStatus(page, 'Saved to: /srv/global-config.tlxc');
   const before = await page.locator('pre.output').textContent();
   await o.openThroughHost(page, null);
   // The dialog's answer has been handled once another call can be settled.
   await page.click('#next');
   await page.evaluate(() => window.__settle('/srv/again.tlxc'));
-  await o.waitForStatus(page, 'Saved to: /srv/again.tlxc');
+  await w.waitForStatus(page, 'Saved to: /srv/again.tlxc');
   assert.equal(await page.locator('pre.output').textContent(), before);
   assert.equal(await w.currentStep(page), 5);
   const [, , second] = await saveCalls(page);
@@ -130,7 +120,7 @@ test('a failed open shows the host\'s text and keeps the answers', async (t) => 
   await w.chooseSetting(page, 'theme', 'light');
   for (const failure of HOST_FAILURES) {
     await o.openThroughHost(page, failure, true);
-    await o.waitForStatus(page, `Error opening: ${failure}`);
+    await w.waitForStatus(page, `Error opening: ${failure}`);
   }
   assert.equal(await w.currentStep(page), 4);
   assert.deepEqual(JSON.parse(await w.reviewText(page)), { settings: { theme: 'light' } });
@@ -187,7 +177,7 @@ const ENTERED = [
 for (const [name, enter, asks] of ENTERED) {
   test(`with ${name} entered, opening ${asks ? 'asks first' : 'does not ask'}`, async (t) => {
     const page = await hostPage(t);
-    const dialogs = answerDialogs(page, true);
+    const dialogs = o.answerDialogs(page, true);
     await enter(page);
     await o.openThroughHost(page, o.hostFile('/srv/site.tlxc', SITE));
     await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Opened site.tlxc.'));
@@ -225,7 +215,7 @@ test('Cancel keeps every answer; OK replaces them all', async (t) => {
 
   accept = true;
   await o.openThroughHost(page, o.hostFile('/home/admin/site.tlxc', SITE));
-  await o.waitForStatus(page, 'Opened site.tlxc.');
+  await w.waitForStatus(page, 'Opened site.tlxc.');
   assert.equal(dialogs.length, 2);
   assert.equal(await page.locator('pre.output').textContent(), SITE);
   await w.goToStep(page, 'Profile Import');
@@ -276,10 +266,10 @@ for (const [name, path, os, expected] of SAVE_TARGETS) {
 test('a refused file leaves the save target of the file opened before', async (t) => {
   const page = await hostPage(t);
   await o.openThroughHost(page, o.hostFile('/srv/a/first.tlxc', SITE));
-  await o.waitForStatus(page, 'Opened first.tlxc.');
+  await w.waitForStatus(page, 'Opened first.tlxc.');
   page.on('dialog', (dialog) => dialog.accept());
   await o.openThroughHost(page, o.hostFile('/srv/b/second.tlxc', '[]'));
-  await o.waitForStatus(page, 'Could not open second.tlxc: its top level is an array, not an object');
+  await w.waitForStatus(page, 'Could not open second.tlxc: its top level is an array, not an object');
   await page.click('#next');
   const calls = await saveCalls(page);
   assert.deepEqual(calls[calls.length - 1][1],
@@ -292,7 +282,7 @@ test('in a browser, the button and Ctrl+O open the file chooser', async (t) => {
     { name: 'site.tlxc', text: SITE });
   assert.equal(await chooser.element().getAttribute('accept'), '.tlxc,.plist');
   assert.equal(chooser.isMultiple(), false);
-  await o.waitForStatus(page, 'Opened site.tlxc.');
+  await w.waitForStatus(page, 'Opened site.tlxc.');
   assert.equal(await page.locator('pre.output').textContent(), SITE);
 
   // The same file again, by keyboard this time, after a change.
@@ -300,7 +290,7 @@ test('in a browser, the button and Ctrl+O open the file chooser', async (t) => {
   await w.goToStep(page, 'Settings');
   await w.chooseSetting(page, 'theme', 'light');
   await o.chooseInBrowser(page, () => page.keyboard.press('Control+o'), { name: 'site.tlxc', text: SITE });
-  await o.waitForStatus(page, 'Opened site.tlxc.');
+  await w.waitForStatus(page, 'Opened site.tlxc.');
   assert.equal(await page.locator('pre.output').textContent(), SITE);
 
   // The download carries the opened file's name.
@@ -340,7 +330,7 @@ for (const [name, file, status] of BROWSER_FILES) {
     await w.goToStep(page, 'URL / SiteTag Import');
     const taken = await o.dropFiles(page, [file], '.field input');
     assert.deepEqual(taken, { dragover: true, drop: true });
-    await o.waitForStatus(page, status);
+    await w.waitForStatus(page, status);
     const opened = status.startsWith('Opened ');
     assert.equal(await w.currentStep(page), opened ? 5 : 1);
     if (opened) {
@@ -355,7 +345,7 @@ test('dropping several files, or text, opens nothing', async (t) => {
   await w.chooseOs(page, 'macos');
   const files = [{ name: 'a.tlxc', text: SITE }, { name: 'b.tlxc', text: SITE }];
   assert.deepEqual(await o.dropFiles(page, files), { dragover: true, drop: true });
-  await o.waitForStatus(page, 'Drop one file at a time.');
+  await w.waitForStatus(page, 'Drop one file at a time.');
   assert.equal(await w.currentStep(page), 0);
 
   // Dragged text is left to the field it is dropped on.
@@ -375,7 +365,7 @@ test('the Review step and the status line list what was not kept', async (t) => 
   const members = Object.fromEntries(Array.from({ length: 40 }, (_, i) => [`note-${i}`, i]));
   await o.openThroughHost(page, o.hostFile('/srv/notes.tlxc', JSON.stringify({ ...members, 'import-url': 'x' })));
   const places = Object.keys(members).map((key) => JSON.stringify(key));
-  await o.waitForStatus(page, `Opened notes.tlxc. Not kept from notes.tlxc: ${places.join('; ')}`);
+  await w.waitForStatus(page, `Opened notes.tlxc. Not kept from notes.tlxc: ${places.join('; ')}`);
   const shown = await page.evaluate(() => {
     const body = document.getElementById('step-body');
     const box = (e) => e.getBoundingClientRect();
@@ -403,6 +393,6 @@ test('the Review step and the status line list what was not kept', async (t) => 
   assert.deepEqual(await o.notKeptList(page), places);
   page.on('dialog', (dialog) => dialog.accept());
   await o.openThroughHost(page, o.hostFile('/srv/site.tlxc', SITE));
-  await o.waitForStatus(page, 'Opened site.tlxc.');
+  await w.waitForStatus(page, 'Opened site.tlxc.');
   assert.equal(await page.locator('.not-kept').count(), 0);
 });

@@ -210,12 +210,11 @@ for (const os of ['windows', 'ios']) {
     assert.equal(await w.reviewText(page), reviewed);
     assert.deepEqual(await notesShown(page), notes);
     await page.locator('.copy-btn').click();
-    await page.waitForFunction((text) => document.getElementById('status').textContent === text,
-      os === 'ios' ? COPIED.ios : COPIED.json);
+    await w.waitForStatus(page, os === 'ios' ? COPIED.ios : COPIED.json);
     const copied = await page.evaluate(() => navigator.clipboard.readText());
     assert.equal(copied, os === 'ios' ? rootDictionaryOf(reviewed) : reviewed);
     await page.click('#next');
-    await page.waitForFunction(() => document.getElementById('status').textContent === 'Saved to: /srv/saved');
+    await w.waitForStatus(page, 'Saved to: /srv/saved');
     const [[, args]] = await saveCalls(page);
     assert.equal(args.content, reviewed);
   });
@@ -234,7 +233,7 @@ test('iOS: the dictionary copied is the root dictionary, stamped at copying', as
 
   await page.clock.setFixedTime(COPIED_AT);
   await page.locator('.copy-btn').click();
-  await page.waitForFunction((text) => document.getElementById('status').textContent === text, COPIED.ios);
+  await w.waitForStatus(page, COPIED.ios);
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   const restamped = reviewed.replace(REVIEWED_AT.toISOString(), COPIED_AT.toISOString());
   assert.equal(copied, rootDictionaryOf(restamped));
@@ -283,7 +282,7 @@ for (const [name, initScripts, os, copies] of CLIPBOARDS) {
     await tabTo(page, { tag: 'button', name: label });
     await page.keyboard.press('Enter');
     const status = copies ? (os === 'ios' ? COPIED.ios : COPIED.json) : COPY_REFUSED;
-    await page.waitForFunction((text) => document.getElementById('status').textContent === text, status);
+    await w.waitForStatus(page, status);
     const expected = !copies ? 'held before' : os === 'ios' ? rootDictionaryOf(reviewed) : reviewed;
     assert.equal(await clipboard(() => (window.__clipboard || navigator.clipboard).readText()), expected);
     assert.deepEqual(await focused(page), { tag: 'button', type: 'button', name: label, group: null },

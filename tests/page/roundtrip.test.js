@@ -69,11 +69,7 @@ for (const os of ['windows', 'macos', 'ios']) {
         clock: NOW,
         initScripts: way === 'host' ? [bridgeScript(o.WAITING_HOST)] : [],
       });
-      const dialogs = [];
-      page.on('dialog', (dialog) => {
-        dialogs.push(dialog.message());
-        dialog.accept();
-      });
+      const dialogs = o.answerDialogs(page, true);
       if (os !== 'ios') await w.chooseOs(page, os);
       const cases = makeCases(random, os, way, CASES[way]);
       let opened = 0;

@@ -503,16 +503,35 @@
     return copy;
   }
 
+  // The trimmed texts of a profile card, which both the document and the
+  // Review notes are made of; null for a card that the document leaves out,
+  // one with neither a name nor a path.
+  function profileTexts(record) {
+    const texts = { name: trimmed(record.name), path: trimmed(record.path) };
+    return texts.name || texts.path ? texts : null;
+  }
+
+  // Likewise for a proxy card, left out with neither a name nor a host.
+  function proxyTexts(record) {
+    const texts = {
+      name: trimmed(record.name),
+      host: trimmed(record.host),
+      port: trimmed(record.port),
+      username: trimmed(record.username),
+      password: trimmed(record.password),
+    };
+    return texts.name || texts.host ? texts : null;
+  }
+
   function collectProfiles() {
     const withKillSwitch = platform().killSwitch;
     const entries = [];
     for (const record of state.profiles) {
-      const name = trimmed(record.name);
-      const path = trimmed(record.path);
-      if (!name && !path) continue;
+      const texts = profileTexts(record);
+      if (!texts) continue;
       const entry = {};
-      if (name) entry.profile_name = name;
-      if (path) entry.profile_path = path;
+      if (texts.name) entry.profile_name = texts.name;
+      if (texts.path) entry.profile_path = texts.path;
       if (withKillSwitch && record.killSwitch === true) entry.kill_switch = true;
       entries.push(entry);
     }
@@ -522,19 +541,15 @@
   function collectProxies() {
     const entries = [];
     for (const record of state.proxies) {
-      const name = trimmed(record.name);
-      const host = trimmed(record.host);
-      if (!name && !host) continue;
-      const port = trimmed(record.port);
-      const username = trimmed(record.username);
-      const password = trimmed(record.password);
+      const texts = proxyTexts(record);
+      if (!texts) continue;
       const entry = {};
-      if (name) entry.proxy_name = name;
-      if (host) entry.proxy_host = host;
-      if (port) entry.proxy_port = portValue(port);
+      if (texts.name) entry.proxy_name = texts.name;
+      if (texts.host) entry.proxy_host = texts.host;
+      if (texts.port) entry.proxy_port = portValue(texts.port);
       entry.basic_auth = record.basicAuth === true;
-      if (username) entry.proxy_username = username;
-      if (password) entry.proxy_password = password;
+      if (texts.username) entry.proxy_username = texts.username;
+      if (texts.password) entry.proxy_password = texts.password;
       entries.push(entry);
     }
     return entries;
@@ -682,18 +697,12 @@
       '; it is written as ' + written + '.';
   }
 
-  // Read from the same records and by the same rules as the builder, so the
-  // notes speak of exactly what the document holds.
+  // Read from the same texts as the builder, so the notes speak of exactly
+  // what the document holds.
   function proxyNotes(record, index, isPlist) {
     const card = 'Proxy ' + (index + 1);
-    const texts = {
-      name: trimmed(record.name),
-      host: trimmed(record.host),
-      port: trimmed(record.port),
-      username: trimmed(record.username),
-      password: trimmed(record.password),
-    };
-    if (!texts.name && !texts.host) return [];
+    const texts = proxyTexts(record);
+    if (!texts) return [];
     const notes = [portNote(card, texts.port)];
     if (isPlist) {
       if (texts.password) {
@@ -709,10 +718,9 @@
 
   function profileNotes(record, index) {
     const card = 'Profile ' + (index + 1);
-    const name = trimmed(record.name);
-    const path = trimmed(record.path);
-    if (!name && !path) return [];
-    return [leftOutNote(card + ', name', name), leftOutNote(card + ', path', path)];
+    const texts = profileTexts(record);
+    if (!texts) return [];
+    return Object.entries(texts).map(([field, text]) => leftOutNote(card + ', ' + field, text));
   }
 
   // In the order of the document: proxies, profiles, then the URL / SiteTag.

@@ -43,8 +43,15 @@ async function chooseInBrowser(page, open, file) {
   return chooser;
 }
 
-async function waitForStatus(page, text) {
-  await page.waitForFunction((expected) => document.getElementById('status').textContent === expected, text);
+// Records every dialog's message and answers it with `accept`: the question
+// asked before an open replaces the answers.
+function answerDialogs(page, accept) {
+  const messages = [];
+  page.on('dialog', (dialog) => {
+    messages.push(dialog.message());
+    if (accept) dialog.accept(); else dialog.dismiss();
+  });
+  return messages;
 }
 
 async function notKeptList(page) {
@@ -52,5 +59,5 @@ async function notKeptList(page) {
 }
 
 module.exports = {
-  WAITING_HOST, chooseInBrowser, dropFiles, hostFile, notKeptList, openThroughHost, waitForStatus,
+  WAITING_HOST, answerDialogs, chooseInBrowser, dropFiles, hostFile, notKeptList, openThroughHost,
 };

@@ -103,6 +103,10 @@ async function statusText(page) {
   return page.locator('#status').textContent();
 }
 
+async function waitForStatus(page, text) {
+  await page.waitForFunction((expected) => document.getElementById('status').textContent === expected, text);
+}
+
 module.exports = {
   STEP_TITLES,
   addCard,
@@ -119,4 +123,5 @@ module.exports = {
   settingsView,
   statusText,
   typeInto,
+  waitForStatus,
 };
