@@ -17,19 +17,6 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kChunk = 64 << 10;
 
-class OwnedFd {
- public:
-  explicit OwnedFd(int fd) : fd_(fd) {}
-  OwnedFd(const OwnedFd&) = delete;
-  OwnedFd& operator=(const OwnedFd&) = delete;
-  ~OwnedFd() { ::close(fd_); }
-
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // What a file that is not a regular one is, for the refusal. Sockets cannot
 // be opened, and links are followed.
 const char* kind_of(mode_t mode) {
@@ -46,7 +33,7 @@ std::unexpected<std::string> too_large(const std::string& name, off_t size) {
 // Reads to the end, or to one byte past the limit, which is enough to refuse
 // the file: its size may change meanwhile, and files such as those in /proc
 // report none.
-std::expected<std::string, std::string> read_bounded(const OwnedFd& file, off_t size,
+std::expected<std::string, std::string> read_bounded(const Fd& file, off_t size,
                                                      const ReadCalls& calls) {
   std::string bytes;
   bytes.reserve(std::min<std::size_t>(size, kDocumentLimit) + 1);
@@ -69,28 +56,22 @@ std::expected<std::string, std::string> read_document(const std::filesystem::pat
   const std::string name = path_text(path.has_filename() ? path.filename() : path);
   // Without O_NONBLOCK, opening a named pipe would wait for a writer, and a
   // serial line for its carrier.
-  const int fd =
-      retrying([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
-  if (fd < 0) return os_failure(errno);
-  const OwnedFd file(fd);
+  const auto file = open_file(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (!file) return os_failure(file.error());
   struct stat status {};
-  if (::fstat(file.get(), &status) != 0) return os_failure(errno);
+  if (::fstat(file->get(), &status) != 0) return os_failure(errno);
   if (!S_ISREG(status.st_mode)) {
     return std::unexpected(name + " is " + kind_of(status.st_mode) + ", not a file");
   }
   if (status.st_size > static_cast<off_t>(kDocumentLimit)) {
     return too_large(name, status.st_size);
   }
-  // The flag was meant for the open alone: reads go as for any file.
-  const int flags = ::fcntl(file.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    return os_failure(errno);
-  }
+  if (auto blocking = make_blocking(*file); !blocking) return os_failure(blocking.error());
 
-  auto bytes = read_bounded(file, status.st_size, calls);
+  auto bytes = read_bounded(*file, status.st_size, calls);
   if (!bytes) return bytes;
   if (bytes->size() > kDocumentLimit) {
-    if (::fstat(file.get(), &status) != 0) return os_failure(errno);
+    if (::fstat(file->get(), &status) != 0) return os_failure(errno);
     return too_large(name, std::max(status.st_size, static_cast<off_t>(kDocumentLimit) + 1));
   }
   if (!is_utf8(*bytes)) return std::unexpected(name + " is not a UTF-8 text file");

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <utility>
 
 #include "os_calls.hpp"
@@ -15,34 +14,6 @@ namespace host {
 namespace {
 
 using Result = std::expected<void, std::string>;
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd& operator=(Fd&&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  int get() const { return fd_; }
-
-  // Closes through `calls`, where a failure counts: the last write-back
-  // errors of some file systems only show up here.
-  Result close(const FileCalls& calls) {
-    if (calls.close(std::exchange(fd_, -1)) != 0) return os_failure(errno);
-    return {};
-  }
-
- private:
-  int fd_;
-};
-
-std::expected<Fd, int> open_file(const char* path, int flags, mode_t mode = 0) {
-  const int fd = retrying([&] { return ::open(path, flags, mode); });
-  if (fd < 0) return std::unexpected(errno);
-  return Fd(fd);
-}
 
 Result write_all(const Fd& fd, std::string_view data, const FileCalls& calls) {
   while (!data.empty()) {
@@ -60,11 +31,18 @@ Result sync(const Fd& fd, const FileCalls& calls) {
   return {};
 }
 
+// Closes through `calls`, where a failure counts: the last write-back errors
+// of some file systems only show up here.
+Result close_file(Fd& fd, const FileCalls& calls) {
+  if (calls.close(fd.release()) != 0) return os_failure(errno);
+  return {};
+}
+
 // Writes, syncs and closes; the first failure ends it.
 Result store(Fd& fd, std::string_view content, bool with_sync, const FileCalls& calls) {
   Result stored = write_all(fd, content, calls);
   if (stored && with_sync) stored = sync(fd, calls);
-  if (stored) stored = fd.close(calls);
+  if (stored) stored = close_file(fd, calls);
   return stored;
 }
 
@@ -100,9 +78,8 @@ std::expected<Target, int> open_target(const std::filesystem::path& path) {
   auto existing = open_file(path.c_str(), kFlags | (special ? O_NONBLOCK : 0), kMode);
   if (!existing) return std::unexpected(existing.error());
   if (special) {
-    const int flags = ::fcntl(existing->get(), F_GETFL);
-    if (flags < 0 || ::fcntl(existing->get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-      return std::unexpected(errno);
+    if (auto blocking = make_blocking(*existing); !blocking) {
+      return std::unexpected(blocking.error());
     }
   }
   return Target{std::move(*existing), false};

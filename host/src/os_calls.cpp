@@ -1,5 +1,7 @@
 #include "os_calls.hpp"
 
+#include <fcntl.h>
+
 #include <cstring>
 
 namespace host {
@@ -20,6 +22,20 @@ std::unexpected<std::string> os_failure(int error) {
   const std::string number = std::to_string(error);
   return std::unexpected((text != nullptr ? std::string(text) : "Unknown error " + number) +
                          " (os error " + number + ")");
+}
+
+std::expected<Fd, int> open_file(const char* path, int flags, mode_t mode) {
+  const int fd = retrying([&] { return ::open(path, flags, mode); });
+  if (fd < 0) return std::unexpected(errno);
+  return Fd(fd);
+}
+
+std::expected<void, int> make_blocking(const Fd& fd) {
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    return std::unexpected(errno);
+  }
+  return {};
 }
 
 }  // namespace host

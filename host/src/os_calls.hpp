@@ -1,8 +1,12 @@
 #pragma once
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <expected>
 #include <string>
+#include <utility>
 
 // What the host's file code shares about system calls.
 namespace host {
@@ -20,5 +24,31 @@ auto retrying(Call call) {
   } while (status == -1 && errno == EINTR);
   return status;
 }
+
+// An open file descriptor, closed when it goes unless it was released.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+// open(2), again while a signal interrupts it: the descriptor, or the error
+// number.
+std::expected<Fd, int> open_file(const char* path, int flags, mode_t mode = 0);
+
+// Clears O_NONBLOCK, with which a file was opened only so that the opening
+// would not wait for another process: reads and writes then wait as for any
+// file. The error number when that fails.
+std::expected<void, int> make_blocking(const Fd& fd);
 
 }  // namespace host

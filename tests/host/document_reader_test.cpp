@@ -1,7 +1,6 @@
 #include "document_reader.hpp"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,7 +24,6 @@ using namespace std::chrono_literals;
 using nlohmann::json;
 using test::PrintTo;
 
-constexpr uid_t kNobody = 65534;  // also the group id
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 using Read = std::expected<std::string, std::string>;
@@ -157,11 +155,7 @@ TEST_F(DocumentReader, AFileThatMayNotBeReadIsRefusedWithTheSystemText) {
   const bool as_root = ::geteuid() == 0;
   if (!as_root) fs::permissions(path, fs::perms::none);  // refused to its owner too
   const json error = test::in_child([&]() -> json {
-    // Permissions bind everyone but root.
-    if (as_root &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-      throw std::runtime_error(std::string("cannot become nobody: ") + std::strerror(errno));
-    }
+    if (as_root) test::become_nobody();
     return outcome(read_document(path));
   });
   EXPECT_EQ(error, "refused: Permission denied (os error 13)");

@@ -1,7 +1,6 @@
 #include "document_writer.hpp"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -13,7 +12,6 @@
 #include <fstream>
 #include <future>
 #include <optional>
-#include <stdexcept>
 #include <tuple>
 #include <utility>
 
@@ -34,7 +32,6 @@ using namespace test;
 using namespace std::chrono_literals;
 using test::PrintTo;
 
-constexpr uid_t kNobody = 65534;  // also the group id
 constexpr std::string_view kOld = "{\n  \"old\": \"document of the administrator\"\n}\n";
 
 bool is_root() { return ::geteuid() == 0; }
@@ -467,9 +464,7 @@ TEST_P(Unprivileged, OpensLikeThePlainOpenAndKeepsOwner) {
   }
 
   const json error = in_child([&]() -> json {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-      throw std::runtime_error(std::string("cannot become nobody: ") + std::strerror(errno));
-    }
+    become_nobody();
     return error_of(write_document(path, "new"));
   });
   EXPECT_EQ(error, test.error);

@@ -20,8 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test;
 
-constexpr uid_t kNobody = 65534;  // also the group id
-
 // Checks the saved file against the reviewed text with the outside tools;
 // their complaint, or "".
 std::string check_document(const fs::path& saved, const std::string& reviewed) {

@@ -46,14 +46,9 @@ std::string current_name(GtkFileChooser* chooser) {
 }
 
 // Starts the page's call of save_config with the arguments that the script
-// `args` makes; its outcome lands in window.outcome.
+// `args` makes; test::call_outcome() waits for its outcome.
 void start_save(Harness& harness, const std::string& args) {
-  ASSERT_TRUE(harness.run_script("main",
-                                 "window.outcome = undefined;"
-                                 "__HOST__.core.invoke('save_config', " +
-                                     args +
-                                     ").then((ok) => { window.outcome = { ok }; },"
-                                     "       (error) => { window.outcome = { error }; });"));
+  test::start_call(harness, "__HOST__.core.invoke('save_config', " + args + ")");
 }
 
 // The one save panel, once it is shown and takes answers.
@@ -67,15 +62,6 @@ void choose(GtkFileChooser* chooser, const std::filesystem::path& path) {
   gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
   gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
   gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
-}
-
-Json outcome(Harness& harness) {
-  Json result;
-  harness.run_until([&] {
-    result = harness.run_script("main", "return window.outcome ?? null;").value_or(Json());
-    return !result.is_null();
-  });
-  return result;
 }
 
 TEST(SaveConfigView, ArgumentsThatAreNotTwoTextsAreRejectedWithoutAPanel) {
@@ -164,7 +150,7 @@ TEST(SaveConfigView, ThePanelIsOfferedOnlyTheLastComponentOfTheName) {
     ASSERT_TRUE(chooser) << name;
     EXPECT_EQ(current_name(chooser), offered) << name;
     gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
-    EXPECT_EQ(outcome(*harness), test::ok(nullptr)) << name;
+    EXPECT_EQ(test::call_outcome(*harness), test::ok(nullptr)) << name;
     ASSERT_TRUE(harness->run_until([] { return file_choosers(true).empty(); }));
   }
 }
@@ -179,7 +165,7 @@ TEST(SaveConfigView, APipeThatNothingReadsIsAnsweredAtOnceWithTheSystemsText) {
   auto* chooser = shown_panel(*harness);
   ASSERT_TRUE(chooser);
   choose(chooser, pipe);
-  EXPECT_EQ(outcome(*harness), test::error("No such device or address (os error 6)"));
+  EXPECT_EQ(test::call_outcome(*harness), test::error("No such device or address (os error 6)"));
 }
 
 TEST(SaveConfigView, ALoneSurrogateIsSavedAsTheReplacementCharacter) {
@@ -191,7 +177,7 @@ TEST(SaveConfigView, ALoneSurrogateIsSavedAsTheReplacementCharacter) {
   auto* chooser = shown_panel(*harness);
   ASSERT_TRUE(chooser);
   choose(chooser, path);
-  EXPECT_EQ(outcome(*harness), test::ok(path.native()));
+  EXPECT_EQ(test::call_outcome(*harness), test::ok(path.native()));
   const std::string replacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
   EXPECT_EQ(test::read_file(path), "a" + replacement + "b");
 }
@@ -212,7 +198,7 @@ TEST(SaveConfigView, ASaveWorksWhileManyOtherTasksAreBlocked) {
   ASSERT_TRUE(chooser);
   EXPECT_EQ(current_name(chooser), "later.tlxc");
   choose(chooser, folder.path() / "later.tlxc");
-  EXPECT_EQ(outcome(*harness), test::ok((folder.path() / "later.tlxc").native()));
+  EXPECT_EQ(test::call_outcome(*harness), test::ok((folder.path() / "later.tlxc").native()));
   EXPECT_EQ(test::read_file(folder.path() / "later.tlxc"), "the later save");
   // Quitting does not wait for them.
   harness.reset();

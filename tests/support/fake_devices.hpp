@@ -2,38 +2,22 @@
 
 #include <stdlib.h>
 
-#include <cerrno>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <system_error>
+
+#include "files.hpp"
 
 // For tests of the compositing choice: a device folder of the test's own and
 // the user's WEBKIT_DISABLE_COMPOSITING_MODE.
 namespace test {
 
-// A regular file that opens for reading and writing stands in for a render
-// node: that is all that is asked of one.
-class DeviceFolder {
+// A fresh folder in place of the devices' one. A regular file that opens for
+// reading and writing stands in for a render node: that is all that is asked
+// of one.
+class DeviceFolder : public TempFolder {
  public:
-  DeviceFolder() {
-    std::string name = (std::filesystem::temp_directory_path() / "gcw-dri-XXXXXX").native();
-    if (!mkdtemp(name.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp");
-    path_ = name;
-  }
-  DeviceFolder(const DeviceFolder&) = delete;
-  DeviceFolder& operator=(const DeviceFolder&) = delete;
-  ~DeviceFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-
-  const std::filesystem::path& path() const { return path_; }
-  void add_node(const char* name) const { std::ofstream(path_ / name) << ""; }
-
- private:
-  std::filesystem::path path_;
+  void add_node(const char* name) const { std::ofstream(path() / name) << ""; }
 };
 
 // WEBKIT_DISABLE_COMPOSITING_MODE as a test needs it, restored afterwards.

@@ -1,12 +1,15 @@
 #include "files.hpp"
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <system_error>
 
 #include <gtest/gtest.h>
@@ -87,6 +90,12 @@ nlohmann::json in_child(const std::function<nlohmann::json()>& body) {
     return nullptr;
   }
   return result;
+}
+
+void become_nobody() {
+  if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+    throw std::runtime_error(std::string("cannot become nobody: ") + std::strerror(errno));
+  }
 }
 
 }  // namespace test

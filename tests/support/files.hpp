@@ -41,6 +41,14 @@ struct stat link_status(const std::filesystem::path& path);
 // is reported as a test failure and yields null.
 nlohmann::json in_child(const std::function<nlohmann::json()>& body);
 
+// The user nobody, whose group has the same id.
+inline constexpr uid_t kNobody = 65534;
+
+// Makes the process the user nobody in the group nobody alone, for a body of
+// in_child that root runs: permissions bind everyone but root. Throws when
+// it cannot.
+void become_nobody();
+
 // Shows a table case in test output by its name; bring it in with
 // `using test::PrintTo;` beside the case type.
 template <class Case>
