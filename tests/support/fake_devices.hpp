@@ -2,12 +2,11 @@
 
 #include <stdlib.h>
 
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
-#include <system_error>
+
+#include "files.hpp"
 
 // For tests of the compositing choice: a device folder of the test's own and
 // the user's WEBKIT_DISABLE_COMPOSITING_MODE.
@@ -17,23 +16,11 @@ namespace test {
 // node: that is all that is asked of one.
 class DeviceFolder {
  public:
-  DeviceFolder() {
-    std::string name = (std::filesystem::temp_directory_path() / "gcw-dri-XXXXXX").native();
-    if (!mkdtemp(name.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp");
-    path_ = name;
-  }
-  DeviceFolder(const DeviceFolder&) = delete;
-  DeviceFolder& operator=(const DeviceFolder&) = delete;
-  ~DeviceFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-
-  const std::filesystem::path& path() const { return path_; }
-  void add_node(const char* name) const { std::ofstream(path_ / name) << ""; }
+  const std::filesystem::path& path() const { return folder_.path(); }
+  void add_node(const char* name) const { write_file(path() / name, ""); }
 
  private:
-  std::filesystem::path path_;
+  TempFolder folder_;
 };
 
 // WEBKIT_DISABLE_COMPOSITING_MODE as a test needs it, restored afterwards.
