@@ -111,15 +111,8 @@ TEST(Bridge, EveryCallIsAnsweredAtOnceWhateverItsArgumentsHold) {
        ok({{"when", "1970-01-01T00:00:00.000Z"}, {"node", Json::object()}})},
   };
   for (const auto& [args, expected] : cases) {
-    const std::string call =
-        "try {\n"
-        "  return { ok: await __HOST__.core.invoke('echo', " +
-        args +
-        ") };\n"
-        "} catch (e) {\n"
-        "  return { error: e instanceof Error ? 'Error: ' + e.message : e };\n"
-        "}\n";
-    EXPECT_EQ(harness->run_script("main", call), expected) << args;
+    EXPECT_EQ(harness->run_script("main", test::invoke_source_script("echo", args)), expected)
+        << args;
   }
   // A message posted past the bridge's script that is no JSON text.
   EXPECT_EQ(harness->run_script("main",

@@ -3,22 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "harness.hpp"
 
 namespace test {
 
-// Script for Harness::run_script: calls the bridge as the page does and
-// reports {ok: result} or {error: the rejection value}; an Error object is
-// reported as "Error: " + its message, so that a string stays told apart.
-inline std::string invoke_script(const std::string& command, const shell::Json& args) {
+// Script for Harness::run_script: calls the bridge as the page does, with the
+// arguments that the script expression `args_source` makes (which may hold
+// what JSON cannot), and reports {ok: result} or {error: the rejection
+// value}; an Error object is reported as "Error: " + its message, so that a
+// string stays told apart.
+inline std::string invoke_source_script(const std::string& command, std::string_view args_source) {
   return "try {\n"
          "  return { ok: await window.__HOST__.core.invoke(" +
-         shell::Json(command).dump() + ", " + args.dump() +
+         shell::Json(command).dump() + ", " + std::string(args_source) +
          ") };\n"
          "} catch (e) {\n"
          "  return { error: e instanceof Error ? 'Error: ' + e.message : e };\n"
          "}\n";
+}
+
+// The same with JSON arguments.
+inline std::string invoke_script(const std::string& command, const shell::Json& args) {
+  return invoke_source_script(command, args.dump());
 }
 
 // The page's call of `command`, answered.
