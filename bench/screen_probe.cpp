@@ -35,7 +35,6 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 

@@ -37,7 +37,7 @@ TIMEOUT = 15
 
 
 class Listener:
-    """What the one late listener heard, as plain records."""
+    """What the walk's one listener heard, as plain records."""
 
     def __init__(self):
         self.heard = []
