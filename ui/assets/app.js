@@ -702,6 +702,10 @@
     setStatus('Downloaded ' + name + ' (browser mode).');
   }
 
+  // Set while the host shows its save or open panel: the host shows one at a
+  // time, so Ctrl+O then does nothing rather than fail.
+  let hostPanelPending = false;
+
   async function createConfig() {
     const content = buildConfig();
     const name = saveName();
@@ -710,11 +714,14 @@
       offerDownload(content, name);
       return;
     }
+    hostPanelPending = true;
     try {
       const answer = await core.invoke('save_config', saveArguments(content, name));
       setStatus(answer ? 'Saved to: ' + answer : 'Save cancelled.');
     } catch (failure) {
       setStatus('Error saving: ' + failureText(failure));
+    } finally {
+      hostPanelPending = false;
     }
   }
 
@@ -730,7 +737,6 @@
   // picked in a browser, which has no path), the places left out of it and
   // the answers read from it, which Review compares with the answers now.
   let opened = null;
-  let hostOpenPending = false;
   let fileInput = null;
 
   // A text that is no document of ours at all; the message gives the reason.
@@ -1025,15 +1031,15 @@
   }
 
   async function openThroughHost(core) {
-    if (hostOpenPending) return;
-    hostOpenPending = true;
+    if (hostPanelPending) return;
+    hostPanelPending = true;
     try {
       const file = await core.invoke('open_config', {});
       if (file) openText(file.name, file.content, file.path);
     } catch (failure) {
       setStatus('Error opening: ' + failureText(failure));
     } finally {
-      hostOpenPending = false;
+      hostPanelPending = false;
     }
   }
 
