@@ -13,7 +13,10 @@ function callSource(fn, arg) {
       const answer = await (${fn.toString()})(JSON.parse(${argument}));
       return JSON.stringify({ ok: answer === undefined ? null : answer });
     } catch (error) {
-      return JSON.stringify({ error: String((error && error.stack) || error) });
+      const text = String(error);
+      const stack = (error && error.stack) || '';
+      // Only Chromium's stack begins with the message.
+      return JSON.stringify({ error: stack.startsWith(text) ? stack : text + '\\n' + stack });
     }
   })()`;
 }
