@@ -781,6 +781,10 @@
     setStatus('Downloaded ' + name + ' (browser mode).');
   }
 
+  // Set while the host shows its save or open panel: the host shows one at a
+  // time, so Ctrl+O then does nothing rather than fail.
+  let hostPanelPending = false;
+
   async function createConfig() {
     const content = buildConfig(state);
     const name = saveName();
@@ -789,11 +793,14 @@
       offerDownload(content, name);
       return;
     }
+    hostPanelPending = true;
     try {
       const answer = await core.invoke('save_config', saveArguments(content, name));
       setStatus(answer ? 'Saved to: ' + answer : 'Save cancelled.');
     } catch (failure) {
       setStatus('Error saving: ' + failureText(failure));
+    } finally {
+      hostPanelPending = false;
     }
   }
 
@@ -808,7 +815,6 @@
   // The file opened last: its name, its folder (none for a file dropped or
   // picked in a browser, which has no path) and the places left out of it.
   let opened = null;
-  let hostOpenPending = false;
   let fileInput = null;
 
   // A text that is no document of ours at all; the message gives the reason.
@@ -1103,15 +1109,15 @@
   }
 
   async function openThroughHost(core) {
-    if (hostOpenPending) return;
-    hostOpenPending = true;
+    if (hostPanelPending) return;
+    hostPanelPending = true;
     try {
       const file = await core.invoke('open_config', {});
       if (file) openText(file.name, file.content, file.path);
     } catch (failure) {
       setStatus('Error opening: ' + failureText(failure));
     } finally {
-      hostOpenPending = false;
+      hostPanelPending = false;
     }
   }
 
