@@ -9,6 +9,7 @@ const { bridgeScript, saveCalls } = require('./support/bridge');
 const { checkWellFormedXml, parseDocument, readPlist } = require('./support/documents');
 const { focused, tabTo } = require('./support/keyboard');
 const w = require('./support/wizard');
+const { STORED_UNENCRYPTED, leftOut } = require('./tables/notes');
 
 const browser = useBrowser();
 
@@ -74,15 +75,6 @@ function rootDictionaryOf(plist) {
   assert.deepEqual(lines.slice(-2), ['</plist>', '']);
   return lines.slice(3, -2).join('\n') + '\n';
 }
-
-function leftOut(count) {
-  return count === 1
-    ? '1 character that a property list cannot hold is left out.'
-    : `${count} characters that a property list cannot hold are left out.`;
-}
-
-const STORED_UNENCRYPTED =
-  'the password is stored in the managed app configuration, which the device keeps unencrypted.';
 
 // Every kind of note at once, for a platform of each document kind.
 const NOTED = {
@@ -266,6 +258,8 @@ test('the copy row and the notes come after the document, and are announced poli
   assert.deepEqual(await page.evaluate(() => window.__notesInserted), [0],
     'the list is drawn empty and filled afterwards, so that its notes are announced');
   assert.deepEqual(await page.getByRole('list', { name: 'Notes' }).getByRole('listitem').allTextContents(), notes);
+  // Notes are read, never reached: nothing in the list takes the focus.
+  assert.equal(await page.locator('.review-notes :is(a, button, input, [tabindex])').count(), 0);
 
   // From the copy button the focus moves on past the notes to the footer.
   await page.locator('.copy-btn').focus();
@@ -423,4 +417,26 @@ test('10 profiles and 10 proxies, all noted: the document first; the time the no
   assert.equal(shown.length, 39, 'every card carries a note');
   t.diagnostic(`notes for 10 profiles and 10 proxies: ${times[4].toFixed(3)} ms a build ` +
     `(median of 9 batches of 50; slowest batch ${times[8].toFixed(3)} ms a build)`);
+});
+
+test('making the notes and the changes changes no answer, and what they give is frozen', async (t) => {
+  const page = await browser.open(t);
+  const outcome = await page.evaluate(() => {
+    const answers = {
+      os: 'macos',
+      url: ' htps://a b ',
+      profiles: [{ name: ' Corp ', path: 'C:\\x.tlx', killSwitch: true }, { name: 'Corp', path: '' }],
+      proxies: [{ name: '', host: '', port: '80', basicAuth: true, username: 'u', password: 'p' }],
+      settings: new Map([['enable-dco', true], ['colour', 'blue']]),
+    };
+    const before = JSON.stringify({ ...answers, settings: [...answers.settings] });
+    const notes = TLXReviewNotes.notesFor(answers);
+    const changes = TLXReviewNotes.changesSince(answers, { ...answers, url: '' });
+    return {
+      unchanged: JSON.stringify({ ...answers, settings: [...answers.settings] }) === before,
+      frozen: [notes, ...notes, changes].every((value) => Object.isFrozen(value)),
+      some: notes.length > 0 && changes.length > 0,
+    };
+  });
+  assert.deepEqual(outcome, { unchanged: true, frozen: true, some: true });
 });

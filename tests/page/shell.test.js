@@ -96,7 +96,8 @@ test('the scripts publish their frozen objects and nothing else', async (t) => {
     return Object.getOwnPropertyNames(window).filter((name) => !own.has(name)).sort()
       .map((name) => [name, Object.isFrozen(window[name])]);
   });
-  assert.deepEqual(added, [['TLXCards', true], ['TLXPlist', true], ['TLXReviewNotes', true], ['TLX_DATA', true]]);
+  assert.deepEqual(added, [['TLXCards', true], ['TLXDocuments', true], ['TLXPlist', true], ['TLXReviewNotes', true],
+    ['TLX_DATA', true]]);
 });
 
 test('the first screen is Welcome with Previous hidden and Next disabled', async (t) => {

@@ -485,16 +485,16 @@
 
   // Without a prototype, a key such as "__proto__" from an opened file is a
   // member like any other.
-  function collectSettings() {
+  function collectSettings(answers) {
     const copy = Object.create(null);
-    for (const [key, value] of state.settings) copy[key] = value;
+    for (const [key, value] of answers.settings) copy[key] = value;
     return copy;
   }
 
-  function collectProfiles() {
-    const withKillSwitch = platform().killSwitch;
+  function collectProfiles(answers) {
+    const withKillSwitch = TLX_DATA.platforms[answers.os].killSwitch;
     const entries = [];
-    for (const record of state.profiles) {
+    for (const record of answers.profiles) {
       const texts = profileTexts(record);
       if (!texts) continue;
       const entry = {};
@@ -506,9 +506,9 @@
     return entries;
   }
 
-  function collectProxies() {
+  function collectProxies(answers) {
     const entries = [];
-    for (const record of state.proxies) {
+    for (const record of answers.proxies) {
       const texts = proxyTexts(record);
       if (!texts) continue;
       const entry = {};
@@ -529,11 +529,13 @@
     return JSON.stringify(value, null, 2);
   }
 
-  function buildConfig() {
-    const settings = collectSettings();
-    const profiles = collectProfiles();
-    const proxies = collectProxies();
-    const importUrl = trimmed(state.url);
+  // The document of `answers` (the wizard's state, or answers of the same
+  // shape), for the platform that they have chosen.
+  function buildConfig(answers) {
+    const settings = collectSettings(answers);
+    const profiles = collectProfiles(answers);
+    const proxies = collectProxies(answers);
+    const importUrl = trimmed(answers.url);
 
     let restrictions = null;
     if ('user_restrictions' in settings) {
@@ -542,7 +544,7 @@
     }
 
     const doc = {};
-    const isPlist = platform().output === 'plist';
+    const isPlist = TLX_DATA.platforms[answers.os].output === 'plist';
     if (isPlist) doc.modifiedWhen = new Date().toISOString();
     if (Object.keys(settings).length > 0) doc.settings = settings;
     if (isPlist && restrictions) doc.user_restrictions = restrictions;
@@ -557,7 +559,7 @@
     body.appendChild(el('p', { class: 'lead', text: 'Please review your final configuration:' }));
     body.appendChild(el('pre', {
       class: 'output',
-      text: buildConfig(),
+      text: buildConfig(state),
       // Focusable so the document can be scrolled from the keyboard.
       tabindex: '0',
       role: 'region',
@@ -579,11 +581,11 @@
       return {
         label: 'Copy dictionary',
         hint: 'for the XML field of a device-management console',
-        text: () => rootDictionary(buildConfig()),
+        text: () => rootDictionary(buildConfig(state)),
         done: 'Copied the dictionary to the clipboard.',
       };
     }
-    return { label: 'Copy', text: buildConfig, done: 'Copied the document to the clipboard.' };
+    return { label: 'Copy', text: () => buildConfig(state), done: 'Copied the document to the clipboard.' };
   }
 
   // The root dictionary stands in column 1; every nested one is indented, and
@@ -707,7 +709,7 @@
   let hostPanelPending = false;
 
   async function createConfig() {
-    const content = buildConfig();
+    const content = buildConfig(state);
     const name = saveName();
     const core = hostCore();
     if (!core) {
@@ -1182,6 +1184,38 @@
     if (opensAsSaved() && opened.folder !== null) args.defaultFolder = opened.folder;
     return args;
   }
+
+  // ---- The documents for other callers -----------------------------------
+
+  // Answers held apart from the wizard's own, as plain values: the settings as
+  // [key, value] pairs, and a card's missing fields empty.
+  function answersFrom(plain) {
+    return {
+      ...emptyAnswers(),
+      ...plain,
+      profiles: (plain.profiles || []).map((record) => ({ ...emptyProfile(), ...record })),
+      proxies: (plain.proxies || []).map((record) => ({ ...emptyProxy(), ...record })),
+      settings: new Map(plain.settings || []),
+    };
+  }
+
+  function plainAnswers(answers) {
+    return { ...answers, settings: [...answers.settings] };
+  }
+
+  // The readers, the builder, the notes and the changes since an open,
+  // without the wizard's state: what the page's tables call in every engine
+  // that runs it. read() throws an Error whose message is the reason a text
+  // is refused.
+  window.TLXDocuments = Object.freeze({
+    read(text, chosenOs = null) {
+      const read = readAnswers(readDocumentTree(text), chosenOs);
+      return { answers: plainAnswers(read.answers), notKept: read.notKept };
+    },
+    build: (answers) => buildConfig(answersFrom(answers)),
+    notes: (answers) => TLXReviewNotes.notesFor(answersFrom(answers)),
+    changes: (before, now) => TLXReviewNotes.changesSince(answersFrom(before), answersFrom(now)),
+  });
 
   // ---- Start -------------------------------------------------------------
 

@@ -1,12 +1,13 @@
 'use strict';
-// The Review notes and the changes since an open, as tables of answers and
-// the exact texts they give. runInPage runs every row in a page that has the
-// wizard's scripts; it is self-contained, so any engine can be handed it.
-//
-// Answers are given as the wizard holds them, fields left out being empty:
-// { os, url, profiles: [{ name, path, killSwitch }], proxies: [{ name, host,
-// port, basicAuth, username, password }], settings: [[key, value], ...] }.
-// A note that acts is { text, leaveOut: the button's accessible name }.
+// The notes below the document on Review: each note, its condition and its
+// text, for the answers given, and answers that must give no note at all.
+// review.test.js shows them on the step. A note that acts is { text,
+// leaveOut: its button's accessible name }.
+
+function page(answers) {
+  return TLXDocuments.notes(answers).map((note) =>
+    (note.leaveOut ? { text: note.text, leaveOut: note.leaveOut.name } : note.text));
+}
 
 const STORED_UNENCRYPTED =
   'the password is stored in the managed app configuration, which the device keeps unencrypted.';
@@ -267,82 +268,9 @@ const QUIET = [
   }],
 ];
 
-const OPENED = {
-  os: 'windows',
-  url: 'vpn.example.com',
-  settings: [['security-level', 'legacy'], ['seamless-tunnel', false], ['enable-dco', true]],
-  profiles: [{ name: 'Corp', path: 'C:\\old.tlx' }, { name: 'Sales', path: 'C:\\sales.tlx' }],
-  proxies: [{ name: 'A', host: 'a.example', port: '8080', username: 'u', password: 'p' }, { host: 'b.example' },
-    { host: 'c.example' }],
-};
-
-function changed(edit) {
-  return { ...OPENED, ...edit };
-}
-
-// [case, the answers read from the file, the answers now, the changes]
-const CHANGES = [
-  ['the same answers', OPENED, OPENED, []],
-  ['reordered settings, trimmed texts, a port with leading zeros, an empty card: no change', OPENED, changed({
-    url: ' vpn.example.com ',
-    settings: [['enable-dco', true], ['seamless-tunnel', false], ['security-level', 'legacy']],
-    profiles: [{ name: ' Corp', path: 'C:\\old.tlx ' }, { name: 'Sales', path: 'C:\\sales.tlx' }, { path: ' ' }],
-    proxies: [{ name: 'A', host: 'a.example', port: '08080', username: 'u', password: 'p' }, { host: 'b.example' },
-      { host: 'c.example' }, {}],
-  }), []],
-  ['settings changed, added and removed', OPENED, changed({
-    settings: [['security-level', 'insecure'], ['seamless-tunnel', true], ['theme', 'dark']],
-  }), ['security-level: legacy \u2192 insecure', 'seamless-tunnel: false \u2192 true', 'enable-dco removed',
-    'theme added: dark']],
-  ['a card added, a path changed, the URL removed', OPENED, changed({
-    url: '',
-    profiles: [{ name: 'Corp', path: 'C:\\new.tlx' }, { name: 'Sales', path: 'C:\\sales.tlx' }],
-    proxies: [...OPENED.proxies, { host: 'd.example', port: '3128' }],
-  }), ['Proxy 4 added', 'Profile 1, path: C:\\old.tlx \u2192 C:\\new.tlx', 'import-url removed']],
-  ['a card removed in the middle is that card alone', OPENED, changed({
-    proxies: [OPENED.proxies[0], OPENED.proxies[2]],
-  }), ['Proxy 2 removed']],
-  ['fields added, removed and changed; a password is never shown', OPENED, changed({
-    url: 'https://vpn.example.com',
-    profiles: [{ name: 'Corp', path: 'C:\\old.tlx', killSwitch: true }, { name: 'Sales', path: 'C:\\sales.tlx' }],
-    proxies: [{ name: 'A', host: 'a.example', basicAuth: true, password: 'q' }, { host: 'b.example', password: 'new' },
-      { host: 'c.example', username: 'x' }],
-  }), [
-    'Proxy 1, port removed', 'Proxy 1, username removed', 'Proxy 1, password changed', 'Proxy 1, basic auth: No \u2192 Yes',
-    'Proxy 2, password added', 'Proxy 3, username added: x', 'Profile 1, kill switch: No \u2192 Yes',
-    'import-url: vpn.example.com \u2192 https://vpn.example.com',
-  ]],
-  ['a URL added and a card emptied', changed({ url: '' }), changed({
-    url: 'examplecorp', profiles: [{ name: 'Corp', path: 'C:\\old.tlx' }, { name: ' ', path: '' }],
-  }), ['Profile 2 removed', 'import-url added: examplecorp']],
-  ['the platform changed', { ...OPENED, os: 'ios' }, OPENED, ['platform: iOS \u2192 Windows']],
-  ['a JSON file opened before a platform was chosen', { ...OPENED, os: null }, OPENED, []],
+const cases = [
+  ...NOTES.map(([name, answers, notes]) => ({ name, arg: answers, expected: notes })),
+  ...QUIET.map(([name, answers]) => ({ name: `no note: ${name}`, arg: answers, expected: [] })),
 ];
 
-// Runs in the page: every row's answer next to the expected one.
-function runInPage({ NOTES: notes, QUIET: quiet, CHANGES: changes }) {
-  function answers(given) {
-    return {
-      os: given.os,
-      url: given.url || '',
-      profiles: (given.profiles || [{}]).map((card) => ({ name: '', path: '', killSwitch: false, ...card })),
-      proxies: (given.proxies || [{}]).map((card) => ({
-        name: '', host: '', port: '', basicAuth: false, username: '', password: '', ...card,
-      })),
-      settings: new Map(given.settings || []),
-    };
-  }
-  function notesOf(given) {
-    return TLXReviewNotes.notesFor(answers(given)).map((note) =>
-      (note.leaveOut ? { text: note.text, leaveOut: note.leaveOut.name } : note.text));
-  }
-  return [
-    ...notes.map(([name, given, expected]) => ({ name, actual: notesOf(given), expected })),
-    ...quiet.map(([name, given]) => ({ name, actual: notesOf(given), expected: [] })),
-    ...changes.map(([name, before, now, expected]) => ({
-      name, actual: TLXReviewNotes.changesSince(answers(before), answers(now)), expected,
-    })),
-  ];
-}
-
-module.exports = { NOTES, QUIET, CHANGES, runInPage };
+module.exports = { name: 'the Review notes', page, cases, STORED_UNENCRYPTED, leftOut };
