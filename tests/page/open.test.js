@@ -76,15 +76,28 @@ test('Ctrl+O opens on every step and keeps the browser\'s own dialog away', asyn
   assert.equal((await saveCalls(page)).length, 6);
 });
 
-test('a second open while the host\'s dialog is up is not started', async (t) => {
-  const page = await hostPage(t);
-  await page.keyboard.press('Control+o');
-  await page.click('.open-config');
-  assert.equal((await saveCalls(page)).length, 1);
-  await page.evaluate(() => window.__settle(null));
-  await page.keyboard.press('Control+o');
-  assert.equal((await saveCalls(page)).length, 2);
-});
+// The host shows one panel at a time: no open starts while its open or save
+// panel is up, and one starts again once it has answered.
+const PANELS_UP = [
+  { panel: 'open', show: (page) => page.keyboard.press('Control+o'), settled: null },
+  { panel: 'save', show: pressCreate, settled: '/srv/global-config.tlxc' },
+];
+
+for (const { panel, show, settled } of PANELS_UP) {
+  test(`no open starts while the host's ${panel} panel is up`, async (t) => {
+    const page = await hostPage(t);
+    await w.chooseOs(page, 'windows');
+    await show(page);
+    await page.keyboard.press('Control+o');
+    if (panel === 'open') await page.click('.open-config');
+    assert.deepEqual((await saveCalls(page)).map(([command]) => command), [panel + '_config']);
+    assert.equal(await w.statusText(page), '');
+    await page.evaluate((value) => window.__settle(value), settled);
+    if (settled) await w.waitForStatus(page, 'Saved to: ' + settled);
+    await page.keyboard.press('Control+o');
+    assert.deepEqual((await saveCalls(page)).map(([command]) => command), [panel + '_config', 'open_config']);
+  });
+}
 
 test('a cancelled dialog changes nothing and shows nothing new', async (t) => {
   const page = await hostPage(t);

@@ -85,7 +85,7 @@ test('the skeleton loads its style sheet and three plain scripts in order', asyn
   });
 });
 
-test('the scripts publish TLX_DATA and TLXPlist and nothing else', async (t) => {
+test('the scripts publish TLX_DATA, TLXPlist and TLXDocuments and nothing else', async (t) => {
   const page = await browser.open(t);
   const added = await page.evaluate(() => {
     const blank = document.createElement('iframe');
@@ -94,7 +94,7 @@ test('the scripts publish TLX_DATA and TLXPlist and nothing else', async (t) => 
     blank.remove();
     return Object.getOwnPropertyNames(window).filter((name) => !own.has(name)).sort();
   });
-  assert.deepEqual(added, ['TLXPlist', 'TLX_DATA']);
+  assert.deepEqual(added, ['TLXDocuments', 'TLXPlist', 'TLX_DATA']);
 });
 
 test('the first screen is Welcome with Previous hidden and Next disabled', async (t) => {

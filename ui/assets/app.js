@@ -497,9 +497,9 @@
 
   // Without a prototype, a key such as "__proto__" from an opened file is a
   // member like any other.
-  function collectSettings() {
+  function collectSettings(answers) {
     const copy = Object.create(null);
-    for (const [key, value] of state.settings) copy[key] = value;
+    for (const [key, value] of answers.settings) copy[key] = value;
     return copy;
   }
 
@@ -523,10 +523,10 @@
     return texts.name || texts.host ? texts : null;
   }
 
-  function collectProfiles() {
-    const withKillSwitch = platform().killSwitch;
+  function collectProfiles(answers) {
+    const withKillSwitch = TLX_DATA.platforms[answers.os].killSwitch;
     const entries = [];
-    for (const record of state.profiles) {
+    for (const record of answers.profiles) {
       const texts = profileTexts(record);
       if (!texts) continue;
       const entry = {};
@@ -538,9 +538,9 @@
     return entries;
   }
 
-  function collectProxies() {
+  function collectProxies(answers) {
     const entries = [];
-    for (const record of state.proxies) {
+    for (const record of answers.proxies) {
       const texts = proxyTexts(record);
       if (!texts) continue;
       const entry = {};
@@ -561,11 +561,13 @@
     return JSON.stringify(value, null, 2);
   }
 
-  function buildConfig() {
-    const settings = collectSettings();
-    const profiles = collectProfiles();
-    const proxies = collectProxies();
-    const importUrl = trimmed(state.url);
+  // The document of `answers` (the wizard's state, or answers of the same
+  // shape), for the platform that they have chosen.
+  function buildConfig(answers) {
+    const settings = collectSettings(answers);
+    const profiles = collectProfiles(answers);
+    const proxies = collectProxies(answers);
+    const importUrl = trimmed(answers.url);
 
     let restrictions = null;
     if ('user_restrictions' in settings) {
@@ -574,7 +576,7 @@
     }
 
     const doc = {};
-    const isPlist = platform().output === 'plist';
+    const isPlist = TLX_DATA.platforms[answers.os].output === 'plist';
     if (isPlist) doc.modifiedWhen = new Date().toISOString();
     if (Object.keys(settings).length > 0) doc.settings = settings;
     if (isPlist && restrictions) doc.user_restrictions = restrictions;
@@ -589,7 +591,7 @@
     body.appendChild(el('p', { class: 'lead', text: 'Please review your final configuration:' }));
     body.appendChild(el('pre', {
       class: 'output',
-      text: buildConfig(),
+      text: buildConfig(state),
       // Focusable so the document can be scrolled from the keyboard.
       tabindex: '0',
       role: 'region',
@@ -613,11 +615,11 @@
       return {
         label: 'Copy dictionary',
         hint: 'for the XML field of a device-management console',
-        text: () => rootDictionary(buildConfig()),
+        text: () => rootDictionary(buildConfig(state)),
         done: 'Copied the dictionary to the clipboard.',
       };
     }
-    return { label: 'Copy', text: buildConfig, done: 'Copied the document to the clipboard.' };
+    return { label: 'Copy', text: () => buildConfig(state), done: 'Copied the document to the clipboard.' };
   }
 
   // The root dictionary stands in column 1; every nested one is indented, and
@@ -724,12 +726,12 @@
   }
 
   // In the order of the document: proxies, profiles, then the URL / SiteTag.
-  function reviewNotes() {
-    const isPlist = platform().output === 'plist';
-    const notes = state.proxies.flatMap((record, index) => proxyNotes(record, index, isPlist));
+  function reviewNotes(answers) {
+    const isPlist = TLX_DATA.platforms[answers.os].output === 'plist';
+    const notes = answers.proxies.flatMap((record, index) => proxyNotes(record, index, isPlist));
     if (isPlist) {
-      notes.push(...state.profiles.flatMap(profileNotes));
-      notes.push(leftOutNote('URL / SiteTag', trimmed(state.url)));
+      notes.push(...answers.profiles.flatMap(profileNotes));
+      notes.push(leftOutNote('URL / SiteTag', trimmed(answers.url)));
     }
     return notes.filter((note) => note !== null);
   }
@@ -737,7 +739,7 @@
   // A live region announces what is added to it, not what it holds when it
   // appears; so the list is drawn empty first and filled after that frame.
   function renderNotes(body) {
-    const notes = reviewNotes();
+    const notes = reviewNotes(state);
     if (notes.length === 0) return;
     const list = el('ul', { class: 'review-notes', 'aria-live': 'polite', 'aria-label': 'Notes' });
     body.appendChild(list);
@@ -779,19 +781,26 @@
     setStatus('Downloaded ' + name + ' (browser mode).');
   }
 
+  // Set while the host shows its save or open panel: the host shows one at a
+  // time, so Ctrl+O then does nothing rather than fail.
+  let hostPanelPending = false;
+
   async function createConfig() {
-    const content = buildConfig();
+    const content = buildConfig(state);
     const name = saveName();
     const core = hostCore();
     if (!core) {
       offerDownload(content, name);
       return;
     }
+    hostPanelPending = true;
     try {
       const answer = await core.invoke('save_config', saveArguments(content, name));
       setStatus(answer ? 'Saved to: ' + answer : 'Save cancelled.');
     } catch (failure) {
       setStatus('Error saving: ' + failureText(failure));
+    } finally {
+      hostPanelPending = false;
     }
   }
 
@@ -806,7 +815,6 @@
   // The file opened last: its name, its folder (none for a file dropped or
   // picked in a browser, which has no path) and the places left out of it.
   let opened = null;
-  let hostOpenPending = false;
   let fileInput = null;
 
   // A text that is no document of ours at all; the message gives the reason.
@@ -1103,15 +1111,15 @@
   // One host command that answers a document or null: open_config for the
   // file chosen in the host's panel, start_file for one given at start.
   async function openThroughHost(core, command) {
-    if (hostOpenPending) return;
-    hostOpenPending = true;
+    if (hostPanelPending) return;
+    hostPanelPending = true;
     try {
       const file = await core.invoke(command, {});
       if (file) openText(file.name, file.content, file.path);
     } catch (failure) {
       setStatus('Error opening: ' + failureText(failure));
     } finally {
-      hostOpenPending = false;
+      hostPanelPending = false;
     }
   }
 
@@ -1260,6 +1268,36 @@
     if (opensAsSaved() && opened.folder !== null) args.defaultFolder = opened.folder;
     return args;
   }
+
+  // ---- The documents for other callers -----------------------------------
+
+  // Answers held apart from the wizard's own, as plain values: the settings as
+  // [key, value] pairs, and a card's missing fields empty.
+  function answersFrom(plain) {
+    return {
+      ...emptyAnswers(),
+      ...plain,
+      profiles: (plain.profiles || []).map((record) => ({ ...emptyProfile(), ...record })),
+      proxies: (plain.proxies || []).map((record) => ({ ...emptyProxy(), ...record })),
+      settings: new Map(plain.settings || []),
+    };
+  }
+
+  function plainAnswers(answers) {
+    return { ...answers, settings: [...answers.settings] };
+  }
+
+  // The readers, the builder and the notes, without the wizard's state: what
+  // the page's tables call in every engine that runs it. read() throws an
+  // Error whose message is the reason a text is refused.
+  window.TLXDocuments = Object.freeze({
+    read(text, chosenOs = null) {
+      const read = readAnswers(readDocumentTree(text), chosenOs);
+      return { answers: plainAnswers(read.answers), notKept: read.notKept };
+    },
+    build: (answers) => buildConfig(answersFrom(answers)),
+    notes: (answers) => reviewNotes(answersFrom(answers)),
+  });
 
   // ---- Start -------------------------------------------------------------
 
