@@ -1032,17 +1032,25 @@
     setStatus(openedStatus());
   }
 
-  async function openThroughHost(core) {
+  // One host command that answers a document or null: open_config for the
+  // file chosen in the host's panel, start_file for one given at start.
+  async function openThroughHost(core, command) {
     if (hostPanelPending) return;
     hostPanelPending = true;
     try {
-      const file = await core.invoke('open_config', {});
+      const file = await core.invoke(command, {});
       if (file) openText(file.name, file.content, file.path);
     } catch (failure) {
       setStatus('Error opening: ' + failureText(failure));
     } finally {
       hostPanelPending = false;
     }
+  }
+
+  // A document given to the program at start opens as if chosen with Ctrl+O.
+  function openStartFile() {
+    const core = hostCore();
+    if (core) openThroughHost(core, 'start_file');
   }
 
   // File.text() would replace invalid bytes silently; the strict decoder
@@ -1090,7 +1098,7 @@
 
   function startOpen() {
     const core = hostCore();
-    if (core) openThroughHost(core);
+    if (core) openThroughHost(core, 'open_config');
     else chooseFileInBrowser();
   }
 
@@ -1224,5 +1232,6 @@
     byId('prev').addEventListener('click', goPrev);
     listenForOpening();
     render();
+    openStartFile();
   });
 })();
