@@ -5,7 +5,7 @@ const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { useBrowser } = require('./support/browser');
 const { bridgeScript } = require('./support/bridge');
-const { parseDocument } = require('./support/documents');
+const { parseDocument, readPlist } = require('./support/documents');
 const { plist } = require('./support/expected');
 const o = require('./support/opening');
 const w = require('./support/wizard');
@@ -35,13 +35,13 @@ const READING_CASES = [
       profiles: [{ profile_name: 'A' }, { profile_name: 'B' }, { profile_name: 'C', note: 'old' }],
       'import-url': 'examplecorp',
     }),
-    status: 'Opened edited.tlxc. Not kept from edited.tlxc: "comment"; profiles[2] "note"',
+    status: 'Opened edited.tlxc. Not kept from edited.tlxc: "comment"; Profile 3: "note"',
     doc: {
       settings: { theme: 'dark', 'x-beta': true },
       profiles: [{ profile_name: 'A' }, { profile_name: 'B' }, { profile_name: 'C' }],
       'import-url': 'examplecorp',
     },
-    notKept: ['"comment"', 'profiles[2] "note"'],
+    notKept: ['"comment"', 'Profile 3: "note"'],
   },
   {
     name: 'values of types the documents do not use there',
@@ -60,18 +60,18 @@ const READING_CASES = [
       user_restrictions: { all: true },
       modifiedWhen: '2026-05-06T07:08:09.010Z',
     }),
-    status: 'Opened types.tlxc. Not kept from types.tlxc: settings "timeout"; settings "theme"; ' +
-      'settings "user_restrictions"; proxies[0] "basic_auth"; proxies[0] "proxy_port"; proxies[1]; ' +
-      'proxies[2] "proxy_port"; proxies[2] "proxy_name"; proxies[3] "proxy_port"; "profiles"; ' +
+    status: 'Opened types.tlxc. Not kept from types.tlxc: settings: "timeout"; settings: "theme"; ' +
+      'settings: "user_restrictions"; Proxy 1: "basic_auth"; Proxy 1: "proxy_port"; Proxy 2; ' +
+      'Proxy 3: "proxy_port"; Proxy 3: "proxy_name"; Proxy 4: "proxy_port"; "profiles"; ' +
       '"import-url"; "user_restrictions"; "modifiedWhen"',
     doc: {
       settings: { 'block-ipv6': 'yes' },
       proxies: [{ proxy_host: 'p1', basic_auth: false }, { proxy_host: 'p3', basic_auth: false },
         { proxy_host: 'p4', basic_auth: false }],
     },
-    notKept: ['settings "timeout"', 'settings "theme"', 'settings "user_restrictions"',
-      'proxies[0] "basic_auth"', 'proxies[0] "proxy_port"', 'proxies[1]', 'proxies[2] "proxy_port"',
-      'proxies[2] "proxy_name"', 'proxies[3] "proxy_port"', '"profiles"', '"import-url"',
+    notKept: ['settings: "timeout"', 'settings: "theme"', 'settings: "user_restrictions"',
+      'Proxy 1: "basic_auth"', 'Proxy 1: "proxy_port"', 'Proxy 2', 'Proxy 3: "proxy_port"',
+      'Proxy 3: "proxy_name"', 'Proxy 4: "proxy_port"', '"profiles"', '"import-url"',
       '"user_restrictions"', '"modifiedWhen"'],
   },
   {
@@ -83,23 +83,23 @@ const READING_CASES = [
       proxies: [{ proxy_name: 'a', proxy_port: '0080' }, { proxy_name: 'b', proxy_port: 8080 },
         { proxy_name: 'c', proxy_port: ' 80a ' }],
     }),
-    status: 'Opened numbers.tlxc.',
+    status: 'Opened numbers.tlxc. Not kept from numbers.tlxc: Proxy 3, port: the spaces around it are not kept',
     doc: {
       settings: { 'seamless-tunnel': 'true', timeout: '45', 'launch-at-startup': false },
       proxies: [{ proxy_name: 'a', proxy_port: 80, basic_auth: false },
         { proxy_name: 'b', proxy_port: 8080, basic_auth: false },
         { proxy_name: 'c', proxy_port: '80a', basic_auth: false }],
     },
-    notKept: [],
+    notKept: ['Proxy 3, port: the spaces around it are not kept'],
   },
   {
     name: 'a kill switch in a global config file',
     file: 'kill.tlxc',
     chosen: 'windows',
     text: '{"profiles": [{"profile_name": "a", "kill_switch": true}]}',
-    status: 'Opened kill.tlxc. Not kept from kill.tlxc: profiles[0] "kill_switch"',
+    status: 'Opened kill.tlxc. Not kept from kill.tlxc: Profile 1: "kill_switch"',
     doc: { profiles: [{ profile_name: 'a' }] },
-    notKept: ['profiles[0] "kill_switch"'],
+    notKept: ['Profile 1: "kill_switch"'],
   },
   {
     name: 'a managed app config with a date, a real number, data and extra restrictions',
@@ -120,8 +120,8 @@ const READING_CASES = [
       '<key>import-url</key>', '<string>examplecorp</string>',
       '<key>extra</key>', '<data>AAAA</data>',
     ]),
-    status: 'Opened phones.plist. Not kept from phones.plist: "modifiedWhen"; settings "timeout"; ' +
-      'user_restrictions "apps"; proxies[1] "proxy_port"; "extra"',
+    status: 'Opened phones.plist. Not kept from phones.plist: "modifiedWhen"; settings: "timeout"; ' +
+      'user_restrictions: "apps"; Proxy 2: "proxy_port"; "extra"',
     os: 'ios',
     doc: {
       settings: { theme: 'dark' },
@@ -130,17 +130,17 @@ const READING_CASES = [
       profiles: [{ profile_name: 'Corp & Co', kill_switch: true }],
       'import-url': 'examplecorp',
     },
-    notKept: ['"modifiedWhen"', 'settings "timeout"', 'user_restrictions "apps"', 'proxies[1] "proxy_port"',
+    notKept: ['"modifiedWhen"', 'settings: "timeout"', 'user_restrictions: "apps"', 'Proxy 2: "proxy_port"',
       '"extra"'],
   },
   {
     name: 'empty lists and empty cards',
     file: 'empty.plist',
     text: appConfig(['<key>proxies</key>', '<array/>', '<key>profiles</key>', '<array><dict/></array>',
-      '<key>user_restrictions</key>', '<dict><key>all</key><false/></dict>']),
+      '<key>user_restrictions</key>', '<dict><key>all</key><true/></dict>']),
     status: 'Opened empty.plist.',
     os: 'ios',
-    doc: {},
+    doc: { user_restrictions: { all: true } },
     notKept: [],
   },
 ];
@@ -198,23 +198,25 @@ for (const [name, chosen, settings, os] of PLATFORM_CASES) {
   });
 }
 
-// [file, text, reason]
+// [file, text, reason]; the readers' own tables hold many more.
 const REFUSED = [
-  ['notes.tlxc', 'name = value', 'it is not valid JSON'],
+  ['notes.tlxc', 'name = value', 'it is not valid JSON (line 1, column 1: a value was expected)'],
   ['list.tlxc', '[{"settings": {}}]', 'its top level is an array, not an object'],
   ['quoted.tlxc', '"text"', 'its top level is a string, not an object'],
   ['null.tlxc', 'null', 'its top level is null, not an object'],
   ['empty.tlxc', '', 'it is empty'],
   ['blank.plist', ' \n\t ', 'it is empty'],
-  ['broken.plist', '<plist><dict>', 'it is not well-formed XML'],
-  ['page.plist', '<html><body/></html>', 'its root element is <html>, not <plist>'],
+  ['broken.plist', '<plist><dict>',
+    'it is not well-formed XML (line 1, column 14: the text ends inside the <dict> opened at line 1, column 8)'],
+  ['page.plist', '<html><body/></html>', 'its root element is <html>, not <plist> (line 1, column 1)'],
   ['array.plist', '<plist version="1.0"><array/></plist>', 'its <plist> holds <array>, not <dict>'],
-  ['none.plist', '<plist/>', 'its <plist> holds no value'],
-  ['two.plist', '<plist><dict/><dict/></plist>', 'its <plist> holds more than one value'],
-  ['keyless.plist', '<plist><dict><string>x</string></dict></plist>', 'a <dict> holds a <string> without a <key>'],
-  ['valueless.plist', '<plist><dict><key>settings</key></dict></plist>', 'the <key> "settings" has no value'],
+  ['true.plist', '<plist version="1.0"><true/></plist>', 'its <plist> holds <true>, not <dict>'],
+  ['none.plist', '<plist/>', 'its <plist> holds no value (line 1, column 1)'],
+  ['two.plist', '<plist><dict/><dict/></plist>', 'its <plist> holds more than one value (line 1, column 15)'],
   ['nested.plist', appConfig(['<key>proxies</key>', '<array><dict><key>proxy_host</key></dict></array>']),
-    'the <key> "proxy_host" has no value'],
+    'the <key> "proxy_host" has no value (line 6, column 16)'],
+  ['laughs.plist', '<!DOCTYPE plist [<!ENTITY a "b">]><plist><dict/></plist>',
+    'it declares entities, which a property list does not use (line 1, column 18)'],
 ];
 
 test('a text that is no document is refused and the answers stay as they were', async (t) => {
@@ -227,7 +229,7 @@ test('a text that is no document is refused and the answers stay as they were', 
   await w.chooseSetting(page, 'theme', 'dark');
   for (const [file, text, reason] of REFUSED) {
     await o.openThroughHost(page, o.hostFile('/srv/' + file, text));
-    await w.waitForStatus(page, `Could not open ${file}: ${reason}`);
+    await w.waitForStatus(page, `Could not open ${file}: ${reason}.`);
     assert.equal(await w.currentStep(page), 4, file);
   }
   assert.deepEqual(dialogs, [], 'nothing is asked before a file is read');
@@ -303,4 +305,18 @@ test('a stored value outside the options shows as one more chosen option', async
   assert.deepEqual(await box('block-ipv6'), ['Yes:opt', 'No:opt default']);
   assert.deepEqual(JSON.parse(await w.reviewText(page)).settings,
     { timeout: '30', theme: '', 'seamless-tunnel': 'yes', 'vpn-protocol': 'tcp' });
+});
+
+test('a carriage return opened from a property list is saved as it was', async (t) => {
+  const page = await openPage(t);
+  const text = appConfig(['<key>modifiedWhen</key>', '<string>2026-01-01T00:00:00.000Z</string>',
+    '<key>profiles</key>', '<array>', '  <dict>', '    <key>profile_name</key>',
+    '    <string>line1&#13;line2</string>', '    <key>profile_path</key>', '    <string>a&#13;\nb</string>',
+    '  </dict>', '</array>']);
+  await o.openThroughHost(page, o.hostFile('/srv/cr.plist', text));
+  await w.waitForStatus(page, 'Opened cr.plist.');
+  const shown = await page.locator('pre.output').textContent();
+  const stamp = /<string>(\d{4}-[^<]*Z)<\/string>/.exec(shown)[1];
+  assert.equal(shown, text.replace('2026-01-01T00:00:00.000Z', stamp));
+  assert.deepEqual(readPlist(shown).profiles, [{ profile_name: 'line1\rline2', profile_path: 'a\r\nb' }]);
 });

@@ -3,7 +3,9 @@
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { useBrowser } = require('./support/browser');
-const { checkWellFormedXml, plistutilRoundTrip, readPlist } = require('./support/documents');
+const {
+  checkWellFormedXml, plistutilRoundTrip, readPlist, readPlistsEverywhere,
+} = require('./support/documents');
 const { plist, WRITER_EXAMPLE } = require('./support/expected');
 
 const browser = useBrowser();
@@ -97,12 +99,28 @@ test('characters that XML cannot hold are left out of strings and keys, and coun
       key: TLXPlist.toPlist({ [value]: true }),
       count: TLXPlist.countLeftOut(value),
     }), [text]);
-    const escaped = kept.replace(/&/g, '&amp;');
+    const escaped = kept.replace(/&/g, '&amp;').replace(/\r/g, '&#13;');
     assert.equal(written.string, plist([[0, `<string>${escaped}</string>`]]), shown);
     assert.equal(written.key, plist([[0, '<dict>'], [2, `<key>${escaped}</key>`], [2, '<true/>'],
       [0, '</dict>']]), shown);
     assert.equal(written.count, text.length - kept.length, shown);
     checkWellFormedXml(written.key);
-    assert.deepEqual(Object.keys(readPlist(written.key)), [kept.replace(/\r/g, '\n')], shown);
+    assert.deepEqual(Object.keys(readPlist(written.key)), [kept], shown);
   }
+});
+
+test('a carriage return is written as a reference and read back as itself everywhere', async (t) => {
+  const page = await browser.open(t);
+  const values = { 'line1\rline2': 'a\r\nb', lf: 'tab\there\nnext', cr: '\r' };
+  const { text, back } = await page.evaluate((tree) => {
+    const written = TLXPlist.toPlist(tree);
+    return { text: written, back: TLXPlistReader.read(written) };
+  }, values);
+  assert.equal(text, plist([[0, '<dict>'], [2, '<key>line1&#13;line2</key>'], [2, '<string>a&#13;\nb</string>'],
+    [2, '<key>lf</key>'], [2, '<string>tab\there\nnext</string>'], [2, '<key>cr</key>'], [2, '<string>&#13;</string>'],
+    [0, '</dict>']]));
+  // plistutil's own XML writer writes the character raw, so its binary form
+  // is what is read back.
+  assert.deepEqual(readPlistsEverywhere([text]), [{ plistlib: values, plistutil: values }]);
+  assert.deepEqual(back.value.pairs.map(([key, node]) => [key, node.value]), Object.entries(values));
 });

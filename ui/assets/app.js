@@ -971,15 +971,10 @@
     return parts.length < 2 ? parts.join('') : parts.slice(0, -1).join(', ') + ' and ' + parts[parts.length - 1];
   }
 
-  // What a card that the builder leaves out held, in the card's order.
+  // The texts that a card the builder leaves out held, in the card's order.
   function proxyHoldings(record) {
-    const texts = { port: 'a port', username: 'a user name', password: 'a password' };
-    const held = [];
-    for (const [field, words] of Object.entries(texts)) {
-      if (trimmed(record[field]) !== '') held.push(words);
-      if (field === 'port' && record.basicAuth === true) held.push('basic authentication');
-    }
-    return held;
+    const texts = [['port', 'a port'], ['username', 'a user name'], ['password', 'a password']];
+    return texts.filter(([field]) => trimmed(record[field]) !== '').map(([, words]) => words);
   }
 
   function profileHoldings(record) {
