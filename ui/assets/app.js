@@ -481,52 +481,20 @@
 
   // ---- Documents ---------------------------------------------------------
 
-  function trimmed(text) {
-    return String(text).trim();
-  }
-
-  // Digit-only ports become numbers; a run of digits too long to hold exactly
-  // stays text rather than being written as a rounded number.
-  function portValue(text) {
-    if (/^[0-9]+$/.test(text)) {
-      const number = Number(text);
-      if (Number.isSafeInteger(number)) return number;
-    }
-    return text;
-  }
+  const { trimmed, portValue, profileTexts, proxyTexts } = TLXCards;
 
   // Without a prototype, a key such as "__proto__" from an opened file is a
   // member like any other.
-  function collectSettings() {
+  function collectSettings(answers) {
     const copy = Object.create(null);
-    for (const [key, value] of state.settings) copy[key] = value;
+    for (const [key, value] of answers.settings) copy[key] = value;
     return copy;
   }
 
-  // The trimmed texts of a profile card, which both the document and the
-  // Review notes are made of; null for a card that the document leaves out,
-  // one with neither a name nor a path.
-  function profileTexts(record) {
-    const texts = { name: trimmed(record.name), path: trimmed(record.path) };
-    return texts.name || texts.path ? texts : null;
-  }
-
-  // Likewise for a proxy card, left out with neither a name nor a host.
-  function proxyTexts(record) {
-    const texts = {
-      name: trimmed(record.name),
-      host: trimmed(record.host),
-      port: trimmed(record.port),
-      username: trimmed(record.username),
-      password: trimmed(record.password),
-    };
-    return texts.name || texts.host ? texts : null;
-  }
-
-  function collectProfiles() {
-    const withKillSwitch = platform().killSwitch;
+  function collectProfiles(answers) {
+    const withKillSwitch = TLX_DATA.platforms[answers.os].killSwitch;
     const entries = [];
-    for (const record of state.profiles) {
+    for (const record of answers.profiles) {
       const texts = profileTexts(record);
       if (!texts) continue;
       const entry = {};
@@ -538,9 +506,9 @@
     return entries;
   }
 
-  function collectProxies() {
+  function collectProxies(answers) {
     const entries = [];
-    for (const record of state.proxies) {
+    for (const record of answers.proxies) {
       const texts = proxyTexts(record);
       if (!texts) continue;
       const entry = {};
@@ -561,11 +529,13 @@
     return JSON.stringify(value, null, 2);
   }
 
-  function buildConfig() {
-    const settings = collectSettings();
-    const profiles = collectProfiles();
-    const proxies = collectProxies();
-    const importUrl = trimmed(state.url);
+  // The document of `answers` (the wizard's state, or answers of the same
+  // shape), for the platform that they have chosen.
+  function buildConfig(answers) {
+    const settings = collectSettings(answers);
+    const profiles = collectProfiles(answers);
+    const proxies = collectProxies(answers);
+    const importUrl = trimmed(answers.url);
 
     let restrictions = null;
     if ('user_restrictions' in settings) {
@@ -574,7 +544,7 @@
     }
 
     const doc = {};
-    const isPlist = platform().output === 'plist';
+    const isPlist = TLX_DATA.platforms[answers.os].output === 'plist';
     if (isPlist) doc.modifiedWhen = new Date().toISOString();
     if (Object.keys(settings).length > 0) doc.settings = settings;
     if (isPlist && restrictions) doc.user_restrictions = restrictions;
@@ -589,7 +559,7 @@
     body.appendChild(el('p', { class: 'lead', text: 'Please review your final configuration:' }));
     body.appendChild(el('pre', {
       class: 'output',
-      text: buildConfig(),
+      text: buildConfig(state),
       // Focusable so the document can be scrolled from the keyboard.
       tabindex: '0',
       role: 'region',
@@ -603,8 +573,6 @@
   // ---- Review: copying and notes -----------------------------------------
 
   const COPY_REFUSED = 'Could not copy: the page is not allowed to use the clipboard.';
-  const PORT_MIN = 1;
-  const PORT_MAX = 65535;
 
   // What the copy button hands on: for iOS the root dictionary, which is what
   // the XML field of a device-management console takes; else the whole file.
@@ -613,11 +581,11 @@
       return {
         label: 'Copy dictionary',
         hint: 'for the XML field of a device-management console',
-        text: () => rootDictionary(buildConfig()),
+        text: () => rootDictionary(buildConfig(state)),
         done: 'Copied the dictionary to the clipboard.',
       };
     }
-    return { label: 'Copy', text: buildConfig, done: 'Copied the document to the clipboard.' };
+    return { label: 'Copy', text: () => buildConfig(state), done: 'Copied the document to the clipboard.' };
   }
 
   // The root dictionary stands in column 1; every nested one is indented, and
@@ -680,70 +648,27 @@
     return copied;
   }
 
-  function leftOutNote(label, text) {
-    const count = TLXPlist.countLeftOut(text);
-    if (count === 0) return null;
-    return label + ': ' + (count === 1
-      ? '1 character that a property list cannot hold is left out.'
-      : count + ' characters that a property list cannot hold are left out.');
-  }
+  // The notes are made in review-notes.js. "Leave out" is the one note that
+  // changes an answer; the notes are then redrawn in place and the focus
+  // goes on from the note that was left out.
+  let notesInPlace = false;
 
-  function portNote(card, port) {
-    if (!port) return null;
-    const value = portValue(port);
-    if (typeof value === 'number' && value >= PORT_MIN && value <= PORT_MAX) return null;
-    const written = typeof value === 'number' ? 'the number ' + value : 'text';
-    return card + ': port "' + port + '" is not a number from ' + PORT_MIN + ' to ' + PORT_MAX +
-      '; it is written as ' + written + '.';
-  }
-
-  // Read from the same texts as the builder, so the notes speak of exactly
-  // what the document holds.
-  function proxyNotes(record, index, isPlist) {
-    const card = 'Proxy ' + (index + 1);
-    const texts = proxyTexts(record);
-    if (!texts) return [];
-    const notes = [portNote(card, texts.port)];
-    if (isPlist) {
-      if (texts.password) {
-        notes.push(card + ': the password is stored in the managed app configuration, ' +
-          'which the device keeps unencrypted.');
-      }
-      for (const [field, text] of Object.entries(texts)) {
-        notes.push(leftOutNote(card + ', ' + field, text));
-      }
-    }
-    return notes;
-  }
-
-  function profileNotes(record, index) {
-    const card = 'Profile ' + (index + 1);
-    const texts = profileTexts(record);
-    if (!texts) return [];
-    return Object.entries(texts).map(([field, text]) => leftOutNote(card + ', ' + field, text));
-  }
-
-  // In the order of the document: proxies, profiles, then the URL / SiteTag.
-  function reviewNotes() {
-    const isPlist = platform().output === 'plist';
-    const notes = state.proxies.flatMap((record, index) => proxyNotes(record, index, isPlist));
-    if (isPlist) {
-      notes.push(...state.profiles.flatMap(profileNotes));
-      notes.push(leftOutNote('URL / SiteTag', trimmed(state.url)));
-    }
-    return notes.filter((note) => note !== null);
-  }
-
-  // A live region announces what is added to it, not what it holds when it
-  // appears; so the list is drawn empty first and filled after that frame.
   function renderNotes(body) {
-    const notes = reviewNotes();
-    if (notes.length === 0) return;
-    const list = el('ul', { class: 'review-notes', 'aria-live': 'polite', 'aria-label': 'Notes' });
-    body.appendChild(list);
-    requestAnimationFrame(() => setTimeout(() => {
-      list.replaceChildren(...notes.map((note) => el('li', { text: note })));
-    }));
+    TLXReviewNotes.render(body, {
+      notes: TLXReviewNotes.notesFor(state),
+      inPlace: notesInPlace,
+      onLeaveOut: leaveOut,
+      opened: opened && { name: opened.name, changes: TLXReviewNotes.changesSince(opened.answers, state) },
+    });
+  }
+
+  function leaveOut(note, index) {
+    state.settings.delete(note.leaveOut.key);
+    notesInPlace = true;
+    render();
+    notesInPlace = false;
+    if (!TLXReviewNotes.focusNoteFrom(byId('step-body'), index)) focusStepHeading();
+    setStatus('Left out ' + note.leaveOut.label + '.');
   }
 
   // ---- Saving ------------------------------------------------------------
@@ -779,19 +704,26 @@
     setStatus('Downloaded ' + name + ' (browser mode).');
   }
 
+  // Set while the host shows its save or open panel: the host shows one at a
+  // time, so Ctrl+O then does nothing rather than fail.
+  let hostPanelPending = false;
+
   async function createConfig() {
-    const content = buildConfig();
+    const content = buildConfig(state);
     const name = saveName();
     const core = hostCore();
     if (!core) {
       offerDownload(content, name);
       return;
     }
+    hostPanelPending = true;
     try {
       const answer = await core.invoke('save_config', saveArguments(content, name));
       setStatus(answer ? 'Saved to: ' + answer : 'Save cancelled.');
     } catch (failure) {
       setStatus('Error saving: ' + failureText(failure));
+    } finally {
+      hostPanelPending = false;
     }
   }
 
@@ -804,9 +736,9 @@
   const JSON_PLATFORMS = ['windows', 'macos'];
 
   // The file opened last: its name, its folder (none for a file dropped or
-  // picked in a browser, which has no path) and the places left out of it.
+  // picked in a browser, which has no path), the places left out of it and
+  // the answers read from it, which Review compares with the answers now.
   let opened = null;
-  let hostOpenPending = false;
   let fileInput = null;
 
   // A text that is no document of ours at all; the message gives the reason.
@@ -971,14 +903,17 @@
     return parts.length < 2 ? parts.join('') : parts.slice(0, -1).join(', ') + ' and ' + parts[parts.length - 1];
   }
 
-  // The texts that a card the builder leaves out held, in the card's order.
+  // What a card that the builder leaves out held, in the words of its
+  // Review note.
   function proxyHoldings(record) {
     const texts = [['port', 'a port'], ['username', 'a user name'], ['password', 'a password']];
-    return texts.filter(([field]) => trimmed(record[field]) !== '').map(([, words]) => words);
+    const held = texts.filter(([field]) => trimmed(record[field]) !== '').map(([, words]) => words);
+    if (held.length === 0 && record.basicAuth === true) return 'Basic auth set to Yes';
+    return listed(held);
   }
 
   function profileHoldings(record) {
-    return record.killSwitch === true ? ['a kill switch'] : [];
+    return record.killSwitch === true ? 'the kill switch ticked' : '';
   }
 
   const CARD_KINDS = {
@@ -996,7 +931,7 @@
   function noteCardLosses(record, kind, where, notKept) {
     if (kind.texts(record) === null) {
       const held = kind.holdings(record);
-      if (held.length > 0) notKept.push(where + ' has ' + listed(held) + ' but ' + kind.missing + ', so it is left out');
+      if (held !== '') notKept.push(where + ' has ' + held + ' but ' + kind.missing + ', so it is left out');
       return;
     }
     for (const field of kind.textFields) noteSpaces(where + ', ' + field, record[field], notKept);
@@ -1154,25 +1089,27 @@
         !window.confirm('Opening ' + name + ' replaces the answers entered so far.')) {
       return;
     }
+    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: structuredClone(read.answers) };
     Object.assign(state, read.answers);
-    opened = { name, folder: folderOf(path), notKept: read.notKept };
     current = state.os === null ? 0 : steps.length - 1;
     render();
     focusStepHeading();
     setStatus(openedStatus());
   }
 
-  async function openThroughHost(core) {
-    if (hostOpenPending) return;
-    hostOpenPending = true;
+  // One host command that answers a document or null: open_config for the
+  // file chosen in the host's panel, start_file for one given at start.
+  async function openThroughHost(core, command) {
+    if (hostPanelPending) return;
+    hostPanelPending = true;
     try {
-      const file = await core.invoke('open_config', {});
+      const file = await core.invoke(command, {});
       if (file) openText(file.name, file.content, file.path);
     } catch (failure) {
       // The host words its refusals as the page does.
       setStatus(failureText(failure));
     } finally {
-      hostOpenPending = false;
+      hostPanelPending = false;
     }
   }
 
@@ -1213,6 +1150,12 @@
 
   function byteText(value) {
     return '0x' + value.toString(16).toUpperCase().padStart(2, '0');
+  }
+
+  // A document given to the program at start opens as if chosen with Ctrl+O.
+  function openStartFile() {
+    const core = hostCore();
+    if (core) openThroughHost(core, 'start_file');
   }
 
   // File.text() would replace invalid bytes silently; the strict decoder
@@ -1267,7 +1210,7 @@
 
   function startOpen() {
     const core = hostCore();
-    if (core) openThroughHost(core);
+    if (core) openThroughHost(core, 'open_config');
     else chooseFileInBrowser();
   }
 
@@ -1362,6 +1305,38 @@
     return args;
   }
 
+  // ---- The documents for other callers -----------------------------------
+
+  // Answers held apart from the wizard's own, as plain values: the settings as
+  // [key, value] pairs, and a card's missing fields empty.
+  function answersFrom(plain) {
+    return {
+      ...emptyAnswers(),
+      ...plain,
+      profiles: (plain.profiles || []).map((record) => ({ ...emptyProfile(), ...record })),
+      proxies: (plain.proxies || []).map((record) => ({ ...emptyProxy(), ...record })),
+      settings: new Map(plain.settings || []),
+    };
+  }
+
+  function plainAnswers(answers) {
+    return { ...answers, settings: [...answers.settings] };
+  }
+
+  // The readers, the builder, the notes and the changes since an open,
+  // without the wizard's state: what the page's tables call in every engine
+  // that runs it. read() throws an Error whose message is the reason a text
+  // is refused.
+  window.TLXDocuments = Object.freeze({
+    read(text, chosenOs = null) {
+      const read = readAnswers(readDocumentTree(text), chosenOs);
+      return { answers: plainAnswers(read.answers), notKept: read.notKept };
+    },
+    build: (answers) => buildConfig(answersFrom(answers)),
+    notes: (answers) => TLXReviewNotes.notesFor(answersFrom(answers)),
+    changes: (before, now) => TLXReviewNotes.changesSince(answersFrom(before), answersFrom(now)),
+  });
+
   // ---- Start -------------------------------------------------------------
 
   window.addEventListener('DOMContentLoaded', () => {
@@ -1369,5 +1344,6 @@
     byId('prev').addEventListener('click', goPrev);
     listenForOpening();
     render();
+    openStartFile();
   });
 })();

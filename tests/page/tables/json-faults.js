@@ -1,10 +1,14 @@
 'use strict';
 // Where a JSON document stops being JSON, worked out by the page itself:
 // the engines' own messages differ, and one gives no place at all.
-const { openByDrop } = require('./open-in-page');
 
-function refused(name, reason) {
-  return { status: `Could not open ${name}: ${reason}.`, notKept: [] };
+function page({ text }) {
+  try {
+    TLXDocuments.read(text);
+  } catch (error) {
+    return { refused: error.message };
+  }
+  return { refused: null };
 }
 
 // [case, text, the place and what was expected]
@@ -37,9 +41,7 @@ const FAULTS = [
 ];
 
 const cases = FAULTS.map(([name, text, fault]) => ({
-  name,
-  input: { name: 'site.tlxc', text },
-  expected: refused('site.tlxc', `it is not valid JSON (${fault})`),
+  name, arg: { text }, expected: { refused: `it is not valid JSON (${fault})` },
 }));
 
-module.exports = { title: 'JSON faults', run: openByDrop, cases };
+module.exports = { name: 'JSON faults', page, cases };

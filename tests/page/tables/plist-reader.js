@@ -1,13 +1,10 @@
 'use strict';
 // The page's property-list reader on what property lists use, and on what
-// they do not, called directly in the page. Answers: { value } with the
-// value tree, or { refusal } with the reason and its place.
+// they do not. Answers: { value } with the value tree, or { refusal } with
+// the reason and its place.
 
-// Runs in the page.
-function readInPage(text) {
-  const started = performance.now();
-  const answer = window.TLXPlistReader.read(text);
-  return { answer, ms: performance.now() - started };
+function page({ text }) {
+  return TLXPlistReader.read(text);
 }
 
 const HEAD = '<?xml version="1.0" encoding="UTF-8"?>\n' +
@@ -34,7 +31,7 @@ function nestedArrays(count) {
   return node;
 }
 
-const cases = [
+const CASES = [
   {
     name: 'every element a property list uses',
     input: inPlist('<dict>\n  <key>s</key>\n  <string>text</string>\n  <key>i</key>\n  <integer>-12</integer>\n' +
@@ -148,4 +145,6 @@ const cases = [
   },
 ];
 
-module.exports = { title: 'the property-list reader', run: readInPage, cases };
+const cases = CASES.map(({ name, input, expected }) => ({ name, arg: { text: input }, expected }));
+
+module.exports = { name: 'the property-list reader', page, cases };
