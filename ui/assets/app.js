@@ -559,12 +559,11 @@
     body.appendChild(el('p', { class: 'lead', text: 'Please review your final configuration:' }));
     body.appendChild(el('pre', {
       class: 'output',
-      text: buildConfig(state),
       // Focusable so the document can be scrolled from the keyboard.
       tabindex: '0',
       role: 'region',
       'aria-label': 'Configuration document',
-    }));
+    }, TLXDocumentView.contentOf(buildConfig(state))));
     body.appendChild(copyControls());
     renderNotes(body);
     renderNotKept(body);
@@ -785,7 +784,7 @@
   }
 
   // JSON.parse decides; the walk that says where only runs once it refused.
-  function readJson(text) {
+  function parseJson(text) {
     let value;
     try {
       value = JSON.parse(text);
@@ -796,7 +795,7 @@
     if (value === null || typeof value !== 'object' || Array.isArray(value)) {
       throw new Refusal('its top level is ' + describeJson(value) + ', not an object');
     }
-    return jsonNode(value, repeatsByObject(text), []);
+    return value;
   }
 
   function integerValue(text) {
@@ -831,10 +830,44 @@
     return plistNode(read.value);
   }
 
-  function readDocumentTree(text) {
+  const CARDS_PER_STEP = 5000;
+
+  // Reading as steps, each a part of the time that a large document takes;
+  // opening runs them as tasks of their own, so that the page goes on
+  // answering keys meanwhile.
+  function* readingSteps(text, chosenOs) {
     if (text.trim() === '') throw new Refusal('it is empty');
-    if (/^\s*</.test(text)) return { kind: 'plist', root: readPlist(text) };
-    return { kind: 'json', root: readJson(text) };
+    let tree;
+    if (/^\s*</.test(text)) {
+      tree = { kind: 'plist', root: readPlist(text) };
+    } else {
+      const value = parseJson(text);
+      yield;
+      tree = { kind: 'json', root: jsonNode(value, repeatsByObject(text), []) };
+    }
+    yield;
+    return yield* readAnswers(tree, chosenOs);
+  }
+
+  function readNow(text, chosenOs) {
+    const steps = readingSteps(text, chosenOs);
+    for (;;) {
+      const step = steps.next();
+      if (step.done) return step.value;
+    }
+  }
+
+  function nextTask() {
+    return new Promise((resolve) => setTimeout(resolve));
+  }
+
+  async function readInTasks(text, chosenOs) {
+    const steps = readingSteps(text, chosenOs);
+    for (;;) {
+      const step = steps.next();
+      if (step.done) return step.value;
+      await nextTask();
+    }
   }
 
   // Where a left-out member sat, in the words of the Review notes, counting
@@ -954,16 +987,21 @@
     return record;
   }
 
-  // Every card of the file is loaded, also past the limit of the "+" button.
-  function readCards(node, members, section, notKept) {
+  // Every card of the file is loaded, also past the limit of the "+" button;
+  // a step ends after each few thousand.
+  function* readCards(node, members, section, notKept) {
     const kind = CARD_KINDS[section];
     if (node.type !== 'array') {
       notKept.push(place('', section));
       return [kind.makeEmpty()];
     }
-    const records = node.items()
-      .map((item, index) => readCard(item, members, kind, kind.title + ' ' + (index + 1), notKept))
-      .filter((record) => record !== null);
+    const records = [];
+    const items = node.items();
+    for (let index = 0; index < items.length; index += 1) {
+      if (index > 0 && index % CARDS_PER_STEP === 0) yield;
+      const record = readCard(items[index], members, kind, kind.title + ' ' + (index + 1), notKept);
+      if (record !== null) records.push(record);
+    }
     return records.length > 0 ? records : [kind.makeEmpty()];
   }
 
@@ -1014,14 +1052,14 @@
 
   // Reads one top-level member into `answers`; false when it was left out.
   // A string time stamp counts as read: every build stamps a new one.
-  function readMember(key, node, answers, isPlist, notKept) {
+  function* readMember(key, node, answers, isPlist, notKept) {
     if (key === 'settings') {
       readSettings(node, answers.settings, notKept);
     } else if (key === 'proxies') {
-      answers.proxies = readCards(node, PROXY_MEMBERS, key, notKept);
+      answers.proxies = yield* readCards(node, PROXY_MEMBERS, key, notKept);
     } else if (key === 'profiles') {
       const members = isPlist ? APP_CONFIG_PROFILE_MEMBERS : PROFILE_MEMBERS;
-      answers.profiles = readCards(node, members, key, notKept);
+      answers.profiles = yield* readCards(node, members, key, notKept);
     } else if (key === 'import-url' && node.type === 'string') {
       answers.url = node.value;
       noteSpaces('URL / SiteTag', node.value, notKept);
@@ -1033,13 +1071,13 @@
     return true;
   }
 
-  function readAnswers(tree, chosenOs) {
+  function* readAnswers(tree, chosenOs) {
     const isPlist = tree.kind === 'plist';
     const answers = emptyAnswers();
     const notKept = [];
     noteRepeats(tree.root, '', notKept);
     for (const [key, node] of tree.root.pairs()) {
-      if (!readMember(key, node, answers, isPlist, notKept)) notKept.push(place('', key));
+      if (!(yield* readMember(key, node, answers, isPlist, notKept))) notKept.push(place('', key));
     }
     answers.os = isPlist ? 'ios' : jsonPlatform(answers.settings, chosenOs);
     return { answers, notKept };
@@ -1074,12 +1112,22 @@
     return text;
   }
 
+  // A copy that the wizard's later changes leave as it is.
+  function copyOfAnswers(answers) {
+    return {
+      ...answers,
+      profiles: answers.profiles.map((record) => ({ ...record })),
+      proxies: answers.proxies.map((record) => ({ ...record })),
+      settings: new Map(answers.settings),
+    };
+  }
+
   // The answers are replaced only once the text has been read and the
   // administrator has agreed, so a refused file or a Cancel changes nothing.
-  function openText(name, text, path) {
+  async function openText(name, text, path) {
     let read;
     try {
-      read = readAnswers(readDocumentTree(text), state.os);
+      read = await readInTasks(text, state.os);
     } catch (error) {
       if (!(error instanceof Refusal)) throw error;
       setStatus(couldNotOpen(name, error.message));
@@ -1089,9 +1137,11 @@
         !window.confirm('Opening ' + name + ' replaces the answers entered so far.')) {
       return;
     }
-    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: structuredClone(read.answers) };
+    await nextTask();
+    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: copyOfAnswers(read.answers) };
     Object.assign(state, read.answers);
     current = state.os === null ? 0 : steps.length - 1;
+    await nextTask();
     render();
     focusStepHeading();
     setStatus(openedStatus());
@@ -1104,7 +1154,7 @@
     hostPanelPending = true;
     try {
       const file = await core.invoke(command, {});
-      if (file) openText(file.name, file.content, file.path);
+      if (file) await openText(file.name, file.content, file.path);
     } catch (failure) {
       // The host words its refusals as the page does.
       setStatus(failureText(failure));
@@ -1187,7 +1237,7 @@
       setStatus(couldNotOpen(file.name, failure.message));
       return;
     }
-    openText(file.name, text, null);
+    await openText(file.name, text, null);
   }
 
   function chooseFileInBrowser() {
@@ -1329,7 +1379,7 @@
   // is refused.
   window.TLXDocuments = Object.freeze({
     read(text, chosenOs = null) {
-      const read = readAnswers(readDocumentTree(text), chosenOs);
+      const read = readNow(text, chosenOs);
       return { answers: plainAnswers(read.answers), notKept: read.notKept };
     },
     build: (answers) => buildConfig(answersFrom(answers)),
