@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "icon.hpp"  // generated from icons/32x32.png
 #include "shell/settings.hpp"
-#include "window_icon.hpp"  // generated from icons/32x32.png
 
 // The application's fixed configuration, compiled in. Everything not stated
 // here keeps the shell's default.
@@ -43,13 +43,12 @@ inline constexpr shell::Settings kSettings{
             .name = "Tunnelix Global Config Wizard",
             .version = "0.1.0",
             .identifier = "net.tunnelix.GlobalConfigWizard",
-            .package_name = "global-config-wizard",
         },
     .windows = kWindows,
     .bridge = true,
     .security = {},  // no content security policy, nothing served from disk
     .grants = kGrants,
-    .default_window_icon = kWindowIcon,
+    .icon = kIcon,
 };
 
 }  // namespace host

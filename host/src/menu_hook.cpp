@@ -20,7 +20,6 @@ shell::menu::AboutRecord about_record() {
   shell::menu::AboutRecord record;
   record.name = kName;
   record.version = kVersion;
-  record.short_version = kVersion;
   record.copyright = kCopyright;
   record.credits = std::string("Feedback: ") + kFeedbackAddress;
   return record;

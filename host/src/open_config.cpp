@@ -11,7 +11,7 @@ namespace {
 
 shell::OpenRequest open_request() {
   shell::OpenRequest request;
-  request.filters = {{"Configuration documents", {"*.tlxc", "*.plist"}}, {"All files", {"*"}}};
+  request.filters = {{"Configuration documents", {"tlxc", "plist"}}, {"All files", {}}};
   return request;
 }
 

@@ -45,9 +45,8 @@ class PanelWaits : public std::enable_shared_from_this<PanelWaits> {
   // worker until the panel has answered; once the application quits, an error
   // instead. `panel` names the panel in those errors: "save panel".
   template <class Answer>
-  Answer wait(
-      std::string_view panel,
-      std::move_only_function<void(PanelHost&, std::move_only_function<void(Answer)>)> show) {
+  Answer wait(std::string_view panel,
+              UniqueFunction<void(PanelHost&, UniqueFunction<void(Answer)>)> show) {
     if (std::this_thread::get_id() == main_thread_) {
       // The panel needs the main loop that this thread would block.
       return std::unexpected(
@@ -153,7 +152,7 @@ class StandardDialogFacility final : public DialogFacility {
  private:
   template <class Request>
   using ShowFilePanel = void (PanelHost::*)(const std::optional<std::string>&, const Request&,
-                                            std::move_only_function<void(detail::FileAnswer)>);
+                                            UniqueFunction<void(detail::FileAnswer)>);
 
   template <class Request>
   detail::FileAnswer wait_for_file_panel(std::string_view panel, Request request,

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "common/image_check.hpp"
 #include "common/menu_check.hpp"
 
 namespace shell::menu {
@@ -54,6 +55,8 @@ Result<void> check_menu(const menu::Menu& menu) {
       }
       if (has_about)
         return std::unexpected(entry_error(submenu, index, "more than one About item"));
+      if (auto checked = check_image(item->about->icon, "the About icon"); !checked)
+        return std::unexpected(entry_error(submenu, index, checked.error().message));
       has_about = true;
     }
   }

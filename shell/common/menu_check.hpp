@@ -6,7 +6,8 @@
 namespace shell::detail {
 
 // Refuses a menu that no platform can show: a submenu without a title, an
-// About item without its record, a second About item.
+// About item without its record or with an icon whose pixels do not fill
+// it, a second About item.
 Result<void> check_menu(const menu::Menu& menu);
 
 }  // namespace shell::detail

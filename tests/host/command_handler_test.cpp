@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "answers.hpp"
 #include "command_handler.hpp"
@@ -12,7 +13,7 @@ using test::rejected;
 // A runtime that keeps its tasks for the test to run.
 class HeldTasks final : public shell::TaskRuntime {
  public:
-  void spawn(std::move_only_function<void()> task) override { tasks.push_back(std::move(task)); }
+  void spawn(shell::UniqueFunction<void()> task) override { tasks.push_back(std::move(task)); }
   void run_all() {
     auto due = std::move(tasks);
     tasks.clear();
@@ -21,7 +22,7 @@ class HeldTasks final : public shell::TaskRuntime {
       task = nullptr;  // what the task held goes with it, as on a worker
     }
   }
-  std::vector<std::move_only_function<void()>> tasks;
+  std::vector<shell::UniqueFunction<void()>> tasks;
 };
 
 class FakeApp final : public shell::detail::AppServices {

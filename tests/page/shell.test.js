@@ -86,7 +86,7 @@ test('the skeleton loads its style sheet and four plain scripts in order', async
   });
 });
 
-test('the scripts publish TLX_DATA, TLXPlist and TLX_WIZARD and nothing else', async (t) => {
+test('the scripts publish TLX_DATA, TLXPlist, TLXDocuments and TLX_WIZARD and nothing else', async (t) => {
   const page = await browser.open(t);
   const added = await page.evaluate(() => {
     const blank = document.createElement('iframe');
@@ -95,7 +95,7 @@ test('the scripts publish TLX_DATA, TLXPlist and TLX_WIZARD and nothing else', a
     blank.remove();
     return Object.getOwnPropertyNames(window).filter((name) => !own.has(name)).sort();
   });
-  assert.deepEqual(added, ['TLXPlist', 'TLX_DATA', 'TLX_WIZARD']);
+  assert.deepEqual(added, ['TLXDocuments', 'TLXPlist', 'TLX_DATA', 'TLX_WIZARD']);
 });
 
 test('the first screen is Welcome with Previous hidden and Next disabled', async (t) => {

@@ -498,9 +498,9 @@
 
   // Without a prototype, a key such as "__proto__" from an opened file is a
   // member like any other.
-  function collectSettings() {
+  function collectSettings(answers) {
     const copy = Object.create(null);
-    for (const [key, value] of state.settings) copy[key] = value;
+    for (const [key, value] of answers.settings) copy[key] = value;
     return copy;
   }
 
@@ -524,10 +524,10 @@
     return texts.name || texts.host ? texts : null;
   }
 
-  function collectProfiles() {
-    const withKillSwitch = platform().killSwitch;
+  function collectProfiles(answers) {
+    const withKillSwitch = TLX_DATA.platforms[answers.os].killSwitch;
     const entries = [];
-    for (const record of state.profiles) {
+    for (const record of answers.profiles) {
       const texts = profileTexts(record);
       if (!texts) continue;
       const entry = {};
@@ -539,9 +539,9 @@
     return entries;
   }
 
-  function collectProxies() {
+  function collectProxies(answers) {
     const entries = [];
-    for (const record of state.proxies) {
+    for (const record of answers.proxies) {
       const texts = proxyTexts(record);
       if (!texts) continue;
       const entry = {};
@@ -562,11 +562,13 @@
     return JSON.stringify(value, null, 2);
   }
 
-  function buildConfig() {
-    const settings = collectSettings();
-    const profiles = collectProfiles();
-    const proxies = collectProxies();
-    const importUrl = trimmed(state.url);
+  // The document of `answers` (the wizard's state, or answers of the same
+  // shape), for the platform that they have chosen.
+  function buildConfig(answers) {
+    const settings = collectSettings(answers);
+    const profiles = collectProfiles(answers);
+    const proxies = collectProxies(answers);
+    const importUrl = trimmed(answers.url);
 
     let restrictions = null;
     if ('user_restrictions' in settings) {
@@ -575,7 +577,7 @@
     }
 
     const doc = {};
-    const isPlist = platform().output === 'plist';
+    const isPlist = TLX_DATA.platforms[answers.os].output === 'plist';
     if (isPlist) doc.modifiedWhen = new Date().toISOString();
     if (Object.keys(settings).length > 0) doc.settings = settings;
     if (isPlist && restrictions) doc.user_restrictions = restrictions;
@@ -590,7 +592,7 @@
     body.appendChild(el('p', { class: 'lead', text: 'Please review your final configuration:' }));
     body.appendChild(el('pre', {
       class: 'output',
-      text: buildConfig(),
+      text: buildConfig(state),
       // Focusable so the document can be scrolled from the keyboard.
       tabindex: '0',
       role: 'region',
@@ -614,11 +616,11 @@
       return {
         label: 'Copy dictionary',
         hint: 'for the XML field of a device-management console',
-        text: () => rootDictionary(buildConfig()),
+        text: () => rootDictionary(buildConfig(state)),
         done: 'Copied the dictionary to the clipboard.',
       };
     }
-    return { label: 'Copy', text: buildConfig, done: 'Copied the document to the clipboard.' };
+    return { label: 'Copy', text: () => buildConfig(state), done: 'Copied the document to the clipboard.' };
   }
 
   // The root dictionary stands in column 1; every nested one is indented, and
@@ -725,12 +727,12 @@
   }
 
   // In the order of the document: proxies, profiles, then the URL / SiteTag.
-  function reviewNotes() {
-    const isPlist = platform().output === 'plist';
-    const notes = state.proxies.flatMap((record, index) => proxyNotes(record, index, isPlist));
+  function reviewNotes(answers) {
+    const isPlist = TLX_DATA.platforms[answers.os].output === 'plist';
+    const notes = answers.proxies.flatMap((record, index) => proxyNotes(record, index, isPlist));
     if (isPlist) {
-      notes.push(...state.profiles.flatMap(profileNotes));
-      notes.push(leftOutNote('URL / SiteTag', trimmed(state.url)));
+      notes.push(...answers.profiles.flatMap(profileNotes));
+      notes.push(leftOutNote('URL / SiteTag', trimmed(answers.url)));
     }
     return notes.filter((note) => note !== null);
   }
@@ -738,7 +740,7 @@
   // A live region announces what is added to it, not what it holds when it
   // appears; so the list is drawn empty first and filled after that frame.
   function renderNotes(body) {
-    const notes = reviewNotes();
+    const notes = reviewNotes(state);
     if (notes.length === 0) return;
     const list = el('ul', { class: 'review-notes', 'aria-live': 'polite', 'aria-label': 'Notes' });
     body.appendChild(list);
@@ -785,7 +787,7 @@
   let hostPanelPending = false;
 
   async function createConfig() {
-    const content = buildConfig();
+    const content = buildConfig(state);
     const name = saveName();
     const core = hostCore();
     if (!core) {
@@ -1260,6 +1262,36 @@
     return args;
   }
 
+  // ---- The documents for other callers -----------------------------------
+
+  // Answers held apart from the wizard's own, as plain values: the settings as
+  // [key, value] pairs, and a card's missing fields empty.
+  function answersFrom(plain) {
+    return {
+      ...emptyAnswers(),
+      ...plain,
+      profiles: (plain.profiles || []).map((record) => ({ ...emptyProfile(), ...record })),
+      proxies: (plain.proxies || []).map((record) => ({ ...emptyProxy(), ...record })),
+      settings: new Map(plain.settings || []),
+    };
+  }
+
+  function plainAnswers(answers) {
+    return { ...answers, settings: [...answers.settings] };
+  }
+
+  // The readers, the builder and the notes, without the wizard's state: what
+  // the page's tables call in every engine that runs it. read() throws an
+  // Error whose message is the reason a text is refused.
+  window.TLXDocuments = Object.freeze({
+    read(text, chosenOs = null) {
+      const read = readAnswers(readDocumentTree(text), chosenOs);
+      return { answers: plainAnswers(read.answers), notKept: read.notKept };
+    },
+    build: (answers) => buildConfig(answersFrom(answers)),
+    notes: (answers) => reviewNotes(answersFrom(answers)),
+  });
+
   // ---- Keeping the answers -----------------------------------------------
 
   // The step and the answers as plain data, which the host keeps while the
@@ -1267,12 +1299,11 @@
   const changeListeners = [];
 
   function answersSnapshot() {
-    return { step: current, answers: { ...state, settings: Array.from(state.settings) }, opened };
+    return { step: current, answers: plainAnswers(state), opened };
   }
 
   function restoreAnswers(snapshot) {
-    const { answers } = snapshot;
-    Object.assign(state, answers, { settings: new Map(answers.settings) });
+    Object.assign(state, answersFrom(snapshot.answers));
     opened = snapshot.opened;
     current = Math.min(Math.max(Number(snapshot.step) || 0, 0), steps.length - 1);
     render();
