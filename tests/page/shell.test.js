@@ -97,7 +97,7 @@ test('the scripts publish their frozen objects and nothing else', async (t) => {
       .map((name) => [name, Object.isFrozen(window[name])]);
   });
   assert.deepEqual(added, [['TLXCards', true], ['TLXDocuments', true], ['TLXPlist', true], ['TLXReviewNotes', true],
-    ['TLX_DATA', true]]);
+    ['TLX_DATA', true], ['TLX_WIZARD', true]]);
 });
 
 test('the first screen is Welcome with Previous hidden and Next disabled', async (t) => {
