@@ -832,6 +832,7 @@
   }
 
   const CARDS_PER_STEP = 5000;
+  const READ_AT_ONCE = 256 * 1024;
 
   // Reading as steps, each a part of the time that a large document takes;
   // opening runs them as tasks of their own, so that the page goes on
@@ -1126,9 +1127,11 @@
   // The answers are replaced only once the text has been read and the
   // administrator has agreed, so a refused file or a Cancel changes nothing.
   async function openText(name, text, path) {
+    // A document of usual size is read and shown in the task that got it.
+    const inTasks = text.length > READ_AT_ONCE;
     let read;
     try {
-      read = await readInTasks(text, state.os);
+      read = inTasks ? await readInTasks(text, state.os) : readNow(text, state.os);
     } catch (error) {
       if (!(error instanceof Refusal)) throw error;
       setStatus(couldNotOpen(name, error.message));
@@ -1138,11 +1141,11 @@
         !window.confirm('Opening ' + name + ' replaces the answers entered so far.')) {
       return;
     }
-    await nextTask();
+    if (inTasks) await nextTask();
     opened = { name, folder: folderOf(path), notKept: read.notKept, answers: copyOfAnswers(read.answers) };
     Object.assign(state, read.answers);
     current = state.os === null ? 0 : steps.length - 1;
-    await nextTask();
+    if (inTasks) await nextTask();
     render();
     focusStepHeading();
     setStatus(openedStatus());
