@@ -591,12 +591,11 @@
     body.appendChild(el('p', { class: 'lead', text: 'Please review your final configuration:' }));
     body.appendChild(el('pre', {
       class: 'output',
-      text: buildConfig(state),
       // Focusable so the document can be scrolled from the keyboard.
       tabindex: '0',
       role: 'region',
       'aria-label': 'Configuration document',
-    }));
+    }, TLXMarks.draw(buildConfig(state))));
     body.appendChild(copyControls());
     renderNotes(body);
     renderNotKept(body);
@@ -715,24 +714,40 @@
         notes.push(leftOutNote(card + ', ' + field, text));
       }
     }
-    return notes;
+    return notes.concat(markNotes(card, texts));
   }
 
-  function profileNotes(record, index) {
+  function profileNotes(record, index, isPlist) {
     const card = 'Profile ' + (index + 1);
     const texts = profileTexts(record);
     if (!texts) return [];
-    return Object.entries(texts).map(([field, text]) => leftOutNote(card + ', ' + field, text));
+    const notes = isPlist
+      ? Object.entries(texts).map(([field, text]) => leftOutNote(card + ', ' + field, text)) : [];
+    return notes.concat(markNotes(card, texts));
   }
 
-  // In the order of the document: proxies, profiles, then the URL / SiteTag.
+  // Texts that hold a character which changes how they read, in every kind
+  // of document.
+  function markNotes(card, texts) {
+    return Object.entries(texts).map(([field, text]) => TLXMarks.note(card + ', ' + field, text));
+  }
+
+  // Only an opened file gives a setting a key or a text of its own.
+  function settingNotes(answers) {
+    return [...answers.settings].map(([key, value]) =>
+      TLXMarks.note('Settings, ' + TLXMarks.spelled(key), typeof value === 'string' ? key + value : key));
+  }
+
+  // In the order of the document: settings, proxies, profiles, then the
+  // URL / SiteTag.
   function reviewNotes(answers) {
     const isPlist = TLX_DATA.platforms[answers.os].output === 'plist';
-    const notes = answers.proxies.flatMap((record, index) => proxyNotes(record, index, isPlist));
-    if (isPlist) {
-      notes.push(...answers.profiles.flatMap(profileNotes));
-      notes.push(leftOutNote('URL / SiteTag', trimmed(answers.url)));
-    }
+    const url = trimmed(answers.url);
+    const notes = settingNotes(answers);
+    notes.push(...answers.proxies.flatMap((record, index) => proxyNotes(record, index, isPlist)));
+    notes.push(...answers.profiles.flatMap((record, index) => profileNotes(record, index, isPlist)));
+    if (isPlist) notes.push(leftOutNote('URL / SiteTag', url));
+    notes.push(TLXMarks.note('URL / SiteTag', url));
     return notes.filter((note) => note !== null);
   }
 
