@@ -7,6 +7,7 @@
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { useBrowser } = require('./support/browser');
+const { audit } = require('./support/axe');
 const { bridgeScript, saveCalls } = require('./support/bridge');
 const { parseDocument } = require('./support/documents');
 const o = require('./support/opening');
@@ -89,6 +90,8 @@ for (const [os, way] of [['windows', 'opened'], ['ios', 'entered']]) {
       marks.map((mark) => [mark.dataset.mark, getComputedStyle(mark, '::before').content])), [
       ['⟨U+202E⟩', '"⟨U+202E⟩"'], ['⟨U+202C⟩', '"⟨U+202C⟩"'], ['⟨U+202E⟩', '"⟨U+202E⟩"'],
     ]);
+
+    assert.deepEqual((await audit(page)).violations, []);
 
     // The same pixels as the line with the marks and none of the characters;
     // as plain text, the same document would show reordered.

@@ -32,14 +32,16 @@
     return 'U+' + character.charCodeAt(0).toString(16).toUpperCase().padStart(4, '0');
   }
 
-  // The mark shows in place of the character through generated content,
-  // which screen readers read as well; the character itself stays in the
-  // element, so the text content is still the document, but it is not laid
-  // out and so cannot reorder anything.
+  // The mark shows in place of the character through generated content, and
+  // a screen reader reads it as an image of that name; the character itself
+  // stays in the element, so the text content is still the document, but it
+  // is not laid out and so cannot reorder anything.
   function markElement(character) {
     const mark = document.createElement('span');
     mark.className = 'text-mark';
     mark.dataset.mark = '\u27E8' + codeOf(character) + '\u27E9';
+    mark.setAttribute('role', 'img');
+    mark.setAttribute('aria-label', mark.dataset.mark);
     const hidden = document.createElement('span');
     hidden.className = 'text-mark-character';
     hidden.textContent = character;
