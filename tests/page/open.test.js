@@ -409,3 +409,27 @@ test('the Review step and the status line list what was not kept', async (t) => 
   await w.waitForStatus(page, 'Opened site.tlxc.');
   assert.equal(await page.locator('.not-kept').count(), 0);
 });
+
+// What the host answers for start_file, as an open through its panel would be
+// answered: a document given at start, none, or one that could not be read.
+const START_FILES = [
+  ['a document', `Promise.resolve(${JSON.stringify(o.hostFile('/srv/site.tlxc', SITE))})`, 5, /^Opened site\.tlxc\./],
+  ['nothing', 'Promise.resolve(null)', 0, /^$/],
+  ['an unreadable file', "Promise.reject('Permission denied (os error 13)')", 0,
+    /^Error opening: Permission denied \(os error 13\)$/],
+];
+
+for (const [name, answer, step, status] of START_FILES) {
+  test(`given ${name} at start, the page opens it as the open dialog's answer`, async (t) => {
+    const host = `{ startFile: true, core: { invoke: record((command) => command === 'start_file' ? ${answer} : deferred()) } }`;
+    const page = await browser.open(t, { initScripts: [bridgeScript(host)] });
+    await page.waitForFunction((expected) => new RegExp(expected).test(document.getElementById('status').textContent),
+      status.source);
+    assert.equal(await w.currentStep(page), step);
+    assert.deepEqual(await saveCalls(page), [['start_file', {}]]);
+    if (step === 5) assert.equal(await w.reviewText(page), SITE);
+    // The open that follows is started as ever.
+    await page.keyboard.press('Control+o');
+    assert.deepEqual((await saveCalls(page)).map(([command]) => command), ['start_file', 'open_config']);
+  });
+}

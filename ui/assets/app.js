@@ -481,19 +481,7 @@
 
   // ---- Documents ---------------------------------------------------------
 
-  function trimmed(text) {
-    return String(text).trim();
-  }
-
-  // Digit-only ports become numbers; a run of digits too long to hold exactly
-  // stays text rather than being written as a rounded number.
-  function portValue(text) {
-    if (/^[0-9]+$/.test(text)) {
-      const number = Number(text);
-      if (Number.isSafeInteger(number)) return number;
-    }
-    return text;
-  }
+  const { trimmed, portValue, profileTexts, proxyTexts } = TLXCards;
 
   // Without a prototype, a key such as "__proto__" from an opened file is a
   // member like any other.
@@ -501,26 +489,6 @@
     const copy = Object.create(null);
     for (const [key, value] of answers.settings) copy[key] = value;
     return copy;
-  }
-
-  // The trimmed texts of a profile card, which both the document and the
-  // Review notes are made of; null for a card that the document leaves out,
-  // one with neither a name nor a path.
-  function profileTexts(record) {
-    const texts = { name: trimmed(record.name), path: trimmed(record.path) };
-    return texts.name || texts.path ? texts : null;
-  }
-
-  // Likewise for a proxy card, left out with neither a name nor a host.
-  function proxyTexts(record) {
-    const texts = {
-      name: trimmed(record.name),
-      host: trimmed(record.host),
-      port: trimmed(record.port),
-      username: trimmed(record.username),
-      password: trimmed(record.password),
-    };
-    return texts.name || texts.host ? texts : null;
   }
 
   function collectProfiles(answers) {
@@ -604,8 +572,6 @@
   // ---- Review: copying and notes -----------------------------------------
 
   const COPY_REFUSED = 'Could not copy: the page is not allowed to use the clipboard.';
-  const PORT_MIN = 1;
-  const PORT_MAX = 65535;
 
   // What the copy button hands on: for iOS the root dictionary, which is what
   // the XML field of a device-management console takes; else the whole file.
@@ -681,86 +647,27 @@
     return copied;
   }
 
-  function leftOutNote(label, text) {
-    const count = TLXPlist.countLeftOut(text);
-    if (count === 0) return null;
-    return label + ': ' + (count === 1
-      ? '1 character that a property list cannot hold is left out.'
-      : count + ' characters that a property list cannot hold are left out.');
-  }
+  // The notes are made in review-notes.js. "Leave out" is the one note that
+  // changes an answer; the notes are then redrawn in place and the focus
+  // goes on from the note that was left out.
+  let notesInPlace = false;
 
-  function portNote(card, port) {
-    if (!port) return null;
-    const value = portValue(port);
-    if (typeof value === 'number' && value >= PORT_MIN && value <= PORT_MAX) return null;
-    const written = typeof value === 'number' ? 'the number ' + value : 'text';
-    return card + ': port "' + port + '" is not a number from ' + PORT_MIN + ' to ' + PORT_MAX +
-      '; it is written as ' + written + '.';
-  }
-
-  // Read from the same texts as the builder, so the notes speak of exactly
-  // what the document holds.
-  function proxyNotes(record, index, isPlist) {
-    const card = 'Proxy ' + (index + 1);
-    const texts = proxyTexts(record);
-    if (!texts) return [];
-    const notes = [portNote(card, texts.port)];
-    if (isPlist) {
-      if (texts.password) {
-        notes.push(card + ': the password is stored in the managed app configuration, ' +
-          'which the device keeps unencrypted.');
-      }
-      for (const [field, text] of Object.entries(texts)) {
-        notes.push(leftOutNote(card + ', ' + field, text));
-      }
-    }
-    return notes.concat(markNotes(card, texts));
-  }
-
-  function profileNotes(record, index, isPlist) {
-    const card = 'Profile ' + (index + 1);
-    const texts = profileTexts(record);
-    if (!texts) return [];
-    const notes = isPlist
-      ? Object.entries(texts).map(([field, text]) => leftOutNote(card + ', ' + field, text)) : [];
-    return notes.concat(markNotes(card, texts));
-  }
-
-  // Texts that hold a character which changes how they read, in every kind
-  // of document.
-  function markNotes(card, texts) {
-    return Object.entries(texts).map(([field, text]) => TLXMarks.note(card + ', ' + field, text));
-  }
-
-  // Only an opened file gives a setting a key or a text of its own.
-  function settingNotes(answers) {
-    return [...answers.settings].map(([key, value]) =>
-      TLXMarks.note('Settings, ' + TLXMarks.spelled(key), typeof value === 'string' ? key + value : key));
-  }
-
-  // In the order of the document: settings, proxies, profiles, then the
-  // URL / SiteTag.
-  function reviewNotes(answers) {
-    const isPlist = TLX_DATA.platforms[answers.os].output === 'plist';
-    const url = trimmed(answers.url);
-    const notes = settingNotes(answers);
-    notes.push(...answers.proxies.flatMap((record, index) => proxyNotes(record, index, isPlist)));
-    notes.push(...answers.profiles.flatMap((record, index) => profileNotes(record, index, isPlist)));
-    if (isPlist) notes.push(leftOutNote('URL / SiteTag', url));
-    notes.push(TLXMarks.note('URL / SiteTag', url));
-    return notes.filter((note) => note !== null);
-  }
-
-  // A live region announces what is added to it, not what it holds when it
-  // appears; so the list is drawn empty first and filled after that frame.
   function renderNotes(body) {
-    const notes = reviewNotes(state);
-    if (notes.length === 0) return;
-    const list = el('ul', { class: 'review-notes', 'aria-live': 'polite', 'aria-label': 'Notes' });
-    body.appendChild(list);
-    requestAnimationFrame(() => setTimeout(() => {
-      list.replaceChildren(...notes.map((note) => el('li', { text: note })));
-    }));
+    TLXReviewNotes.render(body, {
+      notes: TLXReviewNotes.notesFor(state),
+      inPlace: notesInPlace,
+      onLeaveOut: leaveOut,
+      opened: opened && { name: opened.name, changes: TLXReviewNotes.changesSince(opened.answers, state) },
+    });
+  }
+
+  function leaveOut(note, index) {
+    state.settings.delete(note.leaveOut.key);
+    notesInPlace = true;
+    render();
+    notesInPlace = false;
+    if (!TLXReviewNotes.focusNoteFrom(byId('step-body'), index)) focusStepHeading();
+    setStatus('Left out ' + note.leaveOut.label + '.');
   }
 
   // ---- Saving ------------------------------------------------------------
@@ -828,7 +735,8 @@
   const JSON_PLATFORMS = ['windows', 'macos'];
 
   // The file opened last: its name, its folder (none for a file dropped or
-  // picked in a browser, which has no path) and the places left out of it.
+  // picked in a browser, which has no path), the places left out of it and
+  // the answers read from it, which Review compares with the answers now.
   let opened = null;
   let fileInput = null;
 
@@ -1115,25 +1023,33 @@
         !window.confirm('Opening ' + name + ' replaces the answers entered so far.')) {
       return;
     }
+    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: structuredClone(read.answers) };
     Object.assign(state, read.answers);
-    opened = { name, folder: folderOf(path), notKept: read.notKept };
     current = state.os === null ? 0 : steps.length - 1;
     render();
     focusStepHeading();
     setStatus(openedStatus());
   }
 
-  async function openThroughHost(core) {
+  // One host command that answers a document or null: open_config for the
+  // file chosen in the host's panel, start_file for one given at start.
+  async function openThroughHost(core, command) {
     if (hostPanelPending) return;
     hostPanelPending = true;
     try {
-      const file = await core.invoke('open_config', {});
+      const file = await core.invoke(command, {});
       if (file) openText(file.name, file.content, file.path);
     } catch (failure) {
       setStatus('Error opening: ' + failureText(failure));
     } finally {
       hostPanelPending = false;
     }
+  }
+
+  // A document given to the program at start opens as if chosen with Ctrl+O.
+  function openStartFile() {
+    const core = hostCore();
+    if (core) openThroughHost(core, 'start_file');
   }
 
   // File.text() would replace invalid bytes silently; the strict decoder
@@ -1181,7 +1097,7 @@
 
   function startOpen() {
     const core = hostCore();
-    if (core) openThroughHost(core);
+    if (core) openThroughHost(core, 'open_config');
     else chooseFileInBrowser();
   }
 
@@ -1294,16 +1210,18 @@
     return { ...answers, settings: [...answers.settings] };
   }
 
-  // The readers, the builder and the notes, without the wizard's state: what
-  // the page's tables call in every engine that runs it. read() throws an
-  // Error whose message is the reason a text is refused.
+  // The readers, the builder, the notes and the changes since an open,
+  // without the wizard's state: what the page's tables call in every engine
+  // that runs it. read() throws an Error whose message is the reason a text
+  // is refused.
   window.TLXDocuments = Object.freeze({
     read(text, chosenOs = null) {
       const read = readAnswers(readDocumentTree(text), chosenOs);
       return { answers: plainAnswers(read.answers), notKept: read.notKept };
     },
     build: (answers) => buildConfig(answersFrom(answers)),
-    notes: (answers) => reviewNotes(answersFrom(answers)),
+    notes: (answers) => TLXReviewNotes.notesFor(answersFrom(answers)),
+    changes: (before, now) => TLXReviewNotes.changesSince(answersFrom(before), answersFrom(now)),
   });
 
   // ---- Start -------------------------------------------------------------
@@ -1313,5 +1231,6 @@
     byId('prev').addEventListener('click', goPrev);
     listenForOpening();
     render();
+    openStartFile();
   });
 })();
