@@ -15,6 +15,8 @@ NOTES = [
     "which make it read differently; it is written as it is.",
     "URL / SiteTag: holds U+202E RIGHT-TO-LEFT OVERRIDE, which makes it read differently; "
     "it is written as it is.",
+    'URL / SiteTag: "https://good.example\u27e8U+202E\u27e9/evil.example" is not a valid https address '
+    '(the host name "good.example\u27e8U+202E\u27e9" is not valid).',
 ]
 STEPS = ["Welcome", "URL / SiteTag Import", "Profile Import", "Proxy", "Settings",
          "Review & Finish"]
@@ -118,12 +120,12 @@ def test_each_save_result_is_announced_and_the_focus_comes_back(walked, case):
         assert document["settings"] == {"vpn-protocol": "tcp"}
         # The pasted texts are saved as they are.
         assert document["import-url"] == URL
-        assert document["profiles"] == [{"profile_name": NAME}]
+        assert document["profiles"] == [{"profile_name": NAME, "profile_path": "/p.tlx"}]
 
 
 def test_a_text_that_reads_differently_is_read_with_its_marks(walked):
     os_key, record, _ = walked
-    assert record["pasted"] == [True, True], "a pasted text did not reach its field"
+    assert record["pasted"] == [True, True, True], "a pasted text did not reach its field"
     shown = record["review"]["document"]
     if os_key == "ios":
         lines = ["<string>Office \u27e8U+202E\u27e9exe.ppa\u27e8U+202C\u27e9</string>",

@@ -39,6 +39,7 @@ TIMEOUT = 15
 PASTED = [
     ("URL / SiteTag Import", "URL / SiteTag", "https://good.example\u202e/evil.example"),
     ("Profile Import", "Profile name", "Office \u202eexe.ppa\u202c"),
+    ("Profile Import", "Path or https link to your .tlx file", "/p.tlx"),
 ]
 
 
@@ -275,8 +276,8 @@ def review(wizard):
     shown = wait_for(lambda: wizard.control("landmark", "Configuration document"))
     notes = wait_for(lambda: list(find(wizard.document, "list", "Notes") or []))
     return {"document": read_aloud(shown), "text": text_of(shown),
-            # Each item's text begins with its bullet, an object of its own.
-            "notes": [text_of(item).removeprefix("\ufffc") for item in notes or []]}
+            # An item's bullet is an object without a name.
+            "notes": [read_aloud(item) for item in notes or []]}
 
 
 def choose_by_keys(wizard, label):

@@ -17,10 +17,12 @@ const browser = useBrowser();
 
 const NAME = 'Office \u202Eexe.ppa\u202C';
 const URL = 'https://good.example\u202E/evil.example';
+const PATH = '/profiles/office.tlx';
 const NOTES = [
   'Profile 1, name: holds U+202E RIGHT-TO-LEFT OVERRIDE and U+202C POP DIRECTIONAL FORMATTING, ' +
     'which make it read differently; it is written as it is.',
   'URL / SiteTag: holds U+202E RIGHT-TO-LEFT OVERRIDE, which makes it read differently; it is written as it is.',
+  `URL / SiteTag: "${URL}" is not a valid https address (the host name "good.example\u202E" is not valid).`,
 ];
 
 // Answers each open with the file and each save with a path.
@@ -28,7 +30,7 @@ const HOST = `{ core: { invoke: record((command) => Promise.resolve(command === 
   ? { path: '/srv/tricky.tlxc', name: 'tricky.tlxc', content: window.__file } : '/srv/saved')) } }`;
 
 async function openReview(t, os, way) {
-  const file = JSON.stringify({ profiles: [{ profile_name: NAME }], 'import-url': URL }, null, 2);
+  const file = JSON.stringify({ profiles: [{ profile_name: NAME, profile_path: PATH }], 'import-url': URL }, null, 2);
   const page = await browser.open(t, {
     clock: new Date('2026-05-06T07:08:09.010Z'),
     initScripts: [`window.__file = ${JSON.stringify(file)};`, bridgeScript(HOST)],
@@ -43,17 +45,28 @@ async function openReview(t, os, way) {
     await w.setValue(w.field(page, 'URL / SiteTag'), URL);
     await w.goToStep(page, 'Profile Import');
     await w.setValue(w.field(page, 'Profile name'), NAME);
+    await w.setValue(w.field(page, 'Path or https link to your .tlx file'), PATH);
   }
   await w.goToStep(page, 'Review & Finish');
   await page.locator('.review-notes li').first().waitFor();
   return page;
 }
 
+// The picture of the document element within its padding, away from the
+// rounded corners, which blend with what lies behind them.
+async function picture(page) {
+  const box = await page.locator('pre.output').boundingBox();
+  const inset = 12;
+  return page.screenshot({
+    clip: { x: box.x + inset, y: box.y + inset, width: box.width - 2 * inset, height: box.height - 2 * inset },
+  });
+}
+
 // Puts `fill` into the document element in place of what Review drew and
 // takes its picture; the element keeps its place and size.
 async function drawnAs(page, fill) {
   await page.evaluate(fill);
-  return page.locator('pre.output').screenshot();
+  return picture(page);
 }
 
 function withMarksWritten() {
@@ -86,6 +99,9 @@ for (const [os, way] of [['windows', 'opened'], ['ios', 'entered']]) {
     assert.equal(doc.profiles[0].profile_name, NAME);
     assert.equal(doc['import-url'], URL);
     assert.deepEqual(await page.locator('.review-notes li').allTextContents(), NOTES);
+    // A note that quotes such a text shows it with its marks too.
+    assert.deepEqual(await page.locator('.review-notes li').nth(2).locator('.text-mark').evaluateAll((marks) =>
+      marks.map((mark) => mark.dataset.mark)), ['⟨U+202E⟩', '⟨U+202E⟩']);
     assert.deepEqual(await page.locator('pre.output .text-mark').evaluateAll((marks) =>
       marks.map((mark) => [mark.dataset.mark, getComputedStyle(mark, '::before').content])), [
       ['⟨U+202E⟩', '"⟨U+202E⟩"'], ['⟨U+202C⟩', '"⟨U+202C⟩"'], ['⟨U+202E⟩', '"⟨U+202E⟩"'],
@@ -95,7 +111,7 @@ for (const [os, way] of [['windows', 'opened'], ['ios', 'entered']]) {
 
     // The same pixels as the line with the marks and none of the characters;
     // as plain text, the same document would show reordered.
-    const drawn = await page.locator('pre.output').screenshot();
+    const drawn = await picture(page);
     const written = await drawnAs(page, withMarksWritten);
     assert.ok(drawn.equals(written), 'Review draws the line as its marks alone');
     const plain = await drawnAs(page, asPlainText);
