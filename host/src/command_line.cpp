@@ -2,13 +2,13 @@
 
 #include <string_view>
 
-#include "app_settings.hpp"
+#include "product.hpp"
 
 namespace host {
 namespace {
 
-constexpr std::string_view kProgram = kSettings.product.package_name;
-constexpr std::string_view kVersion = kSettings.product.version;
+using product::kProgram;
+using product::kVersion;
 
 std::string usage() {
   return std::string("Usage: ") + std::string(kProgram) +

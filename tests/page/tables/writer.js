@@ -88,10 +88,16 @@ const HOLDABLE = [
   ['&\u0001amp;', '&amp;'],
 ];
 
+// Test names land in the JUnit report, which cannot hold these characters
+// either, so they are named by their code points.
+function codePoints(text) {
+  return [...text].map((c) => 'U+' + c.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')).join(' ');
+}
+
 for (const [text, kept] of HOLDABLE) {
   const escaped = kept.replace(/&/g, '&amp;');
   cases.push({
-    name: `what XML cannot hold is left out of strings and keys: ${JSON.stringify(text)}`,
+    name: `what XML cannot hold is left out of strings and keys: ${codePoints(text)}`,
     arg: { text },
     expected: {
       string: plist([[0, `<string>${escaped}</string>`]]),
