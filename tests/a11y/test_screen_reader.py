@@ -153,11 +153,12 @@ def test_leave_out_is_a_named_button_that_withdraws_the_choice_once_pressed(walk
     note = (f"{label} is not offered for {LABELS[other]} but is written: "
             f"it was chosen for {LABELS[os_key]}.")
     before, after = outcome["before"], outcome["after"]
-    assert before["notes"] == [note]
+    # The notes on the texts pasted on the way stay.
+    assert before["notes"] == [note] + NOTES
     assert before["description"] == note, "the button is described by its note"
     assert f'"{key}"' in before["document"] or f"<key>{key}</key>" in before["document"]
     assert key not in after["document"]
-    assert after["notes"] == [] and not after["button"]
+    assert after["notes"] == NOTES and not after["button"]
     # No other note acts, so the focus goes to the step's heading.
     assert outcome["heading"] == "Review & Finish"
     assert outcome["status"] == f"Left out {label}."

@@ -255,9 +255,9 @@ def paste(wizard, field, text):
     return True
 
 
-def read_aloud(accessible):
+def read_aloud(accessible, leaving_out=()):
     """The text with each object embedded in it read by its name, as a
-    screen reader reads it."""
+    screen reader reads it, but for objects of the roles `leaving_out`."""
     text = text_of(accessible)
     if "\ufffc" not in text:
         return text
@@ -265,7 +265,8 @@ def read_aloud(accessible):
     pieces = []
     for offset, character in enumerate(text):
         if character == "\ufffc":
-            character = links.getLink(links.getLinkIndex(offset)).getObject(0).name
+            embedded = links.getLink(links.getLinkIndex(offset)).getObject(0)
+            character = "" if embedded.getRoleName() in leaving_out else embedded.name
         pieces.append(character)
     return "".join(pieces)
 
@@ -339,7 +340,7 @@ CARRIED = {"windows": ("enable-dco (Windows only)", "macos"),
 def notes(wizard):
     """Each note's text; its button stands in it as an embedded object."""
     listed = find(wizard.document, "list", "Notes")
-    return [text_of(item).replace("\ufffc", "").strip() for item in listed] if listed else []
+    return [read_aloud(item, leaving_out={"push button"}).strip() for item in listed] if listed else []
 
 
 def leave_out(wizard, os_key):
