@@ -29,6 +29,7 @@ inline constexpr std::string_view kPermissions[] = {
     "core:default",
     "dialog:default",
     "dialog:allow-save",
+    "recovery:default",
 };
 
 inline constexpr shell::Grant kGrants[] = {{
