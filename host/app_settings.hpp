@@ -23,20 +23,6 @@ inline constexpr shell::WindowSettings kWindows[] = {{
     .closable = true,
 }};
 
-inline constexpr std::string_view kGrantedWindows[] = {"main"};
-
-inline constexpr std::string_view kPermissions[] = {
-    "core:default",
-    "dialog:default",
-    "dialog:allow-save",
-};
-
-inline constexpr shell::Grant kGrants[] = {{
-    .windows = kGrantedWindows,
-    .local_pages_only = true,
-    .permissions = kPermissions,
-}};
-
 inline constexpr shell::Settings kSettings{
     .product =
         {
@@ -46,8 +32,9 @@ inline constexpr shell::Settings kSettings{
         },
     .windows = kWindows,
     .bridge = true,
-    .security = {},  // no content security policy, nothing served from disk
-    .grants = kGrants,
+    .security = {},  // no content security policy
+    // No facility command is granted: the page calls the host's own commands
+    // only.
     .icon = kIcon,
 };
 
