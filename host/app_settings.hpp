@@ -23,6 +23,17 @@ inline constexpr shell::WindowSettings kWindows[] = {{
     .closable = true,
 }};
 
+inline constexpr std::string_view kGrantedWindows[] = {"main"};
+
+// Only what the page calls: the answers kept for a restart. The host's own
+// commands need no grant.
+inline constexpr std::string_view kPermissions[] = {"recovery:default"};
+
+inline constexpr shell::Grant kGrants[] = {{
+    .windows = kGrantedWindows,
+    .permissions = kPermissions,
+}};
+
 inline constexpr shell::Settings kSettings{
     .product =
         {
@@ -33,8 +44,7 @@ inline constexpr shell::Settings kSettings{
     .windows = kWindows,
     .bridge = true,
     .security = {},  // no content security policy
-    // No facility command is granted: the page calls the host's own commands
-    // only.
+    .grants = kGrants,
     .icon = kIcon,
 };
 
