@@ -564,7 +564,7 @@
       tabindex: '0',
       role: 'region',
       'aria-label': 'Configuration document',
-    }, TLXDocumentView.contentOf(buildConfig(state))));
+    }, TLXDocumentView.contentOf(buildConfig(state), TLXMarks.draw)));
     body.appendChild(copyControls());
     renderNotes(body);
     renderNotKept(body);

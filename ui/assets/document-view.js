@@ -29,14 +29,19 @@
     return blocks;
   }
 
-  // The nodes that show `text`: the text itself when it is short.
-  function contentOf(text) {
+  function asText(text) {
+    return [document.createTextNode(text)];
+  }
+
+  // The nodes that show `text`, each part drawn by `draw` (text to nodes):
+  // a short text as it is drawn, a long one in blocks.
+  function contentOf(text, draw = asText) {
     const blocks = blocksOf(text);
-    if (blocks.length <= 1) return [document.createTextNode(text)];
+    if (blocks.length <= 1) return draw(text);
     return blocks.map((lines) => {
       const block = document.createElement('span');
       block.className = 'output-block';
-      block.textContent = lines;
+      block.append(...draw(lines));
       return block;
     });
   }
