@@ -560,12 +560,11 @@
     body.appendChild(el('p', { class: 'lead', text: 'Please review your final configuration:' }));
     body.appendChild(el('pre', {
       class: 'output',
-      text: buildConfig(state),
       // Focusable so the document can be scrolled from the keyboard.
       tabindex: '0',
       role: 'region',
       'aria-label': 'Configuration document',
-    }));
+    }, TLXMarks.draw(buildConfig(state))));
     body.appendChild(copyControls());
     renderNotes(body);
     renderNotKept(body);
