@@ -659,7 +659,10 @@
       notes: TLXReviewNotes.notesFor(state),
       inPlace: notesInPlace,
       onLeaveOut: leaveOut,
-      opened: opened && { name: opened.name, changes: TLXReviewNotes.changesSince(opened.answers, state) },
+      opened: opened && {
+        name: opened.name,
+        changes: TLXReviewNotes.changesSince(answersFrom(opened.answers), state),
+      },
     });
   }
 
@@ -738,7 +741,8 @@
 
   // The file opened last: its name, its folder (none for a file dropped or
   // picked in a browser, which has no path), the places left out of it and
-  // the answers read from it, which Review compares with the answers now.
+  // the answers read from it as plain data, which Review compares with the
+  // answers now and which the host keeps with them.
   let opened = null;
   let fileInput = null;
 
@@ -1090,7 +1094,7 @@
         !window.confirm('Opening ' + name + ' replaces the answers entered so far.')) {
       return;
     }
-    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: structuredClone(read.answers) };
+    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: structuredClone(plainAnswers(read.answers)) };
     Object.assign(state, read.answers);
     current = state.os === null ? 0 : steps.length - 1;
     render();
