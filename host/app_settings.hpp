@@ -28,6 +28,7 @@ inline constexpr std::string_view kPermissions[] = {
     "core:default",
     "dialog:default",
     "dialog:allow-save",
+    "window:default",
 };
 
 inline constexpr shell::Grant kGrants[] = {{

@@ -175,6 +175,21 @@
     focusStepHeading();
   }
 
+  function showReview() {
+    current = steps.length - 1;
+    render();
+    focusStepHeading();
+  }
+
+  // Welcome with no answers, as after a fresh start.
+  function startOver() {
+    Object.assign(state, emptyAnswers());
+    opened = null;
+    current = 0;
+    render();
+    focusStepHeading();
+  }
+
   // ---- Groups of choices -------------------------------------------------
 
   const NEXT_KEYS = ['ArrowRight', 'ArrowDown'];
@@ -779,19 +794,25 @@
     setStatus('Downloaded ' + name + ' (browser mode).');
   }
 
+  // Resolves true once the document was saved (or offered as a download).
   async function createConfig() {
     const content = buildConfig();
     const name = saveName();
+    const answers = TLXSession.mark();
     const core = hostCore();
     if (!core) {
       offerDownload(content, name);
-      return;
+      TLXSession.settle(answers);
+      return true;
     }
     try {
       const answer = await core.invoke('save_config', saveArguments(content, name));
       setStatus(answer ? 'Saved to: ' + answer : 'Save cancelled.');
+      if (answer) TLXSession.settle(answers);
+      return Boolean(answer);
     } catch (failure) {
       setStatus('Error saving: ' + failureText(failure));
+      return false;
     }
   }
 
@@ -1077,9 +1098,23 @@
     return text;
   }
 
+  const REPLACE_ANSWERS = 1;
+
+  function agreesToReplace(name) {
+    const text = 'Opening ' + name + ' replaces the answers entered so far.';
+    const question = {
+      text,
+      buttons: ['Cancel', 'Replace Answers'],
+      defaultButton: REPLACE_ANSWERS,
+      cancelButton: 0,
+    };
+    return TLXSession.ask(question, { text, ok: REPLACE_ANSWERS })
+      .then((answer) => answer === REPLACE_ANSWERS);
+  }
+
   // The answers are replaced only once the text has been read and the
   // administrator has agreed, so a refused file or a Cancel changes nothing.
-  function openText(name, text, path) {
+  async function openText(name, text, path) {
     let read;
     try {
       read = readAnswers(readDocumentTree(text), state.os);
@@ -1088,11 +1123,9 @@
       setStatus('Could not open ' + name + ': ' + error.message);
       return;
     }
-    if (hasEnteredAnswers() &&
-        !window.confirm('Opening ' + name + ' replaces the answers entered so far.')) {
-      return;
-    }
+    if (hasEnteredAnswers() && !(await agreesToReplace(name))) return;
     Object.assign(state, read.answers);
+    TLXSession.settle();
     opened = { name, folder: folderOf(path), notKept: read.notKept };
     current = state.os === null ? 0 : steps.length - 1;
     render();
@@ -1105,7 +1138,7 @@
     hostOpenPending = true;
     try {
       const file = await core.invoke('open_config', {});
-      if (file) openText(file.name, file.content, file.path);
+      if (file) await openText(file.name, file.content, file.path);
     } catch (failure) {
       setStatus('Error opening: ' + failureText(failure));
     } finally {
@@ -1135,7 +1168,7 @@
       setStatus('Error opening: ' + (failure instanceof Error ? failure.message : failureText(failure)));
       return;
     }
-    openText(file.name, text, null);
+    await openText(file.name, text, null);
   }
 
   function chooseFileInBrowser() {
@@ -1259,6 +1292,16 @@
     byId('next').addEventListener('click', goNext);
     byId('prev').addEventListener('click', goPrev);
     listenForOpening();
+    TLXSession.attach({
+      answers: () => state,
+      hasPlatform: () => state.os !== null,
+      onReview: () => current === steps.length - 1,
+      showReview,
+      startOver,
+      createConfig,
+      open: startOpen,
+      setStatus,
+    });
     render();
   });
 })();
