@@ -2,8 +2,9 @@
 
 #include <string_view>
 
+#include "icon.hpp"     // generated from icons/32x32.png
+#include "product.hpp"  // generated from product.hpp.in
 #include "shell/settings.hpp"
-#include "window_icon.hpp"  // generated from icons/32x32.png
 
 // The application's fixed configuration, compiled in. Everything not stated
 // here keeps the shell's default.
@@ -40,16 +41,15 @@ inline constexpr shell::Grant kGrants[] = {{
 inline constexpr shell::Settings kSettings{
     .product =
         {
-            .name = "Tunnelix Global Config Wizard",
-            .version = "0.1.0",
-            .identifier = "net.tunnelix.GlobalConfigWizard",
-            .package_name = "global-config-wizard",
+            .name = product::kName,
+            .version = product::kVersion,
+            .identifier = product::kIdentifier,
         },
     .windows = kWindows,
     .bridge = true,
     .security = {},  // no content security policy, nothing served from disk
     .grants = kGrants,
-    .default_window_icon = kWindowIcon,
+    .icon = kIcon,
 };
 
 }  // namespace host

@@ -17,8 +17,8 @@ struct Image {
 // The PNG image at `path` as 8-bit RGBA pixels.
 std::expected<Image, std::string> decode_png(const std::filesystem::path& path);
 
-// C++ header that defines `inline constexpr shell::WindowIcon <symbol>` over
-// `image`'s pixels; `symbol` is a qualified name such as "host::kWindowIcon".
+// C++ header that defines `inline constexpr shell::Image <symbol>` over
+// `image`'s pixels; `symbol` is a qualified name such as "host::kIcon".
 std::string generate_icon_header(const Image& image, const std::string& symbol);
 
 }  // namespace packer

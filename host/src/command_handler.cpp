@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <exception>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "open_config.hpp"
 #include "save_config.hpp"
+#include "start_file.hpp"
 
 namespace host {
 namespace {
@@ -14,12 +17,7 @@ namespace {
 // call through the invocation's responder.
 struct HostCommand {
   std::string_view name;
-  void (*body)(shell::Invocation&);
-};
-
-constexpr HostCommand kCommands[] = {
-    {"save_config", save_config},
-    {"open_config", open_config},
+  CommandBody body;
 };
 
 }  // namespace
@@ -35,13 +33,21 @@ void start_command_task(shell::Invocation& invocation, CommandBody body) {
   });
 }
 
-shell::Handled handle_command(shell::Invocation& invocation) {
-  // The name's bytes exactly: no case folding, no trimming, no prefix.
-  const auto* command =
-      std::ranges::find(kCommands, std::string_view(invocation.command), &HostCommand::name);
-  if (command == std::end(kCommands)) return shell::Handled::no;
-  start_command_task(invocation, command->body);
-  return shell::Handled::yes;
+shell::CommandHandler command_handler(std::optional<std::filesystem::path> start_file) {
+  std::vector<HostCommand> commands = {
+      {"save_config", save_config},
+      {"open_config", open_config},
+      {"start_file", [start = StartFile(std::move(start_file))](
+                         shell::Invocation& invocation) { start.answer(invocation); }},
+  };
+  return [commands = std::move(commands)](shell::Invocation& invocation) {
+    // The name's bytes exactly: no case folding, no trimming, no prefix.
+    const auto command =
+        std::ranges::find(commands, std::string_view(invocation.command), &HostCommand::name);
+    if (command == commands.end()) return shell::Handled::no;
+    start_command_task(invocation, command->body);
+    return shell::Handled::yes;
+  };
 }
 
 }  // namespace host

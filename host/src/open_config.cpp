@@ -11,7 +11,7 @@ namespace {
 
 shell::OpenRequest open_request() {
   shell::OpenRequest request;
-  request.filters = {{"Configuration documents", {"*.tlxc", "*.plist"}}, {"All files", {"*"}}};
+  request.filters = {{"Configuration documents", {"tlxc", "plist"}}, {"All files", {}}};
   return request;
 }
 
@@ -27,10 +27,14 @@ void open_config(shell::Invocation& invocation) {
 
   auto path = (*location)->to_path();
   if (!path) return std::move(responder).reject(path.error().message);
-  auto content = read_document(*path);
+  answer_with_document(std::move(responder), *path);
+}
+
+void answer_with_document(shell::Responder responder, const std::filesystem::path& path) {
+  auto content = read_document(path);
   if (!content) return std::move(responder).reject(content.error());
-  std::move(responder).resolve({{"path", path_text(*path)},
-                                {"name", path_text(path->filename())},
+  std::move(responder).resolve({{"path", path_text(path)},
+                                {"name", path_text(path.filename())},
                                 {"content", std::move(*content)}});
 }
 

@@ -10,16 +10,17 @@
 
 namespace host {
 
-shell::AppBuilder make_app_builder(shell::MenuHook menu_hook) {
+shell::AppBuilder make_app_builder(shell::MenuHook menu_hook,
+                                   std::optional<std::filesystem::path> start_file) {
   shell::AppBuilder builder;
   builder.register_facility(shell::make_dialog_facility())
-      .command_handler(handle_command)
+      .command_handler(command_handler(std::move(start_file)))
       .menu_hook(std::move(menu_hook));
   return builder;
 }
 
-int start(shell::MenuHook menu_hook) {
-  auto app = make_app_builder(std::move(menu_hook)).build(kSettings, kPage);
+int start(shell::MenuHook menu_hook, std::optional<std::filesystem::path> start_file) {
+  auto app = make_app_builder(std::move(menu_hook), std::move(start_file)).build(kSettings, kPage);
   if (!app) {
     std::cerr << "Running the application failed: " << app.error().message << '\n';
     return EXIT_FAILURE;

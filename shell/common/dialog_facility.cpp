@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/handle_access.hpp"
+#include "common/panel_claims.hpp"
 #include "common/panel_host.hpp"
 #include "shell/dialog.hpp"
 
@@ -52,9 +53,8 @@ class PanelWaits : public std::enable_shared_from_this<PanelWaits> {
   // worker until the panel has answered; once the application quits, an error
   // instead. `panel` names the panel in those errors: "save panel".
   template <class Answer>
-  Answer wait(
-      std::string_view panel,
-      std::move_only_function<void(PanelHost&, std::move_only_function<void(Answer)>)> show) {
+  Answer wait(std::string_view panel,
+              UniqueFunction<void(PanelHost&, UniqueFunction<void(Answer)>)> show) {
     if (std::this_thread::get_id() == main_thread_) {
       // The panel needs the main loop that this thread would block.
       return std::unexpected(
@@ -198,12 +198,15 @@ class StandardDialogFacility final : public DialogFacility {
  private:
   template <class Request>
   using ShowFilePanel = void (PanelHost::*)(const std::optional<std::string>&, const Request&,
-                                            std::move_only_function<void(detail::FileAnswer)>);
+                                            UniqueFunction<void(detail::FileAnswer)>);
 
   template <class Request>
   detail::FileAnswer wait_for_file_panel(std::string_view panel, Request request,
                                          ShowFilePanel<Request> show) {
     if (!waits_) return std::unexpected(Error{"The dialog facility is not running"});
+    // Held until the panel has answered.
+    const auto claim = claims_->claim(request.parent_window);
+    if (!claim) return std::unexpected(detail::another_panel_open());
     return waits_->wait<detail::FileAnswer>(
         panel, [request = std::move(request), show](PanelHost& host, auto done) mutable {
           (host.*show)(detail::parent_window(host.windows(), request.parent_window), request,
@@ -221,10 +224,13 @@ class StandardDialogFacility final : public DialogFacility {
       std::move(invocation.responder).reject(text.error().message);
       return;
     }
-    host_->show_message_panel(parent(), *text,
-                              [responder = std::move(invocation.responder)]() mutable {
-                                std::move(responder).resolve(nullptr);
-                              });
+    auto claim = claims_->claim(std::nullopt);
+    if (!claim) return std::move(invocation.responder).reject(detail::another_panel_open().message);
+    host_->show_message_panel(
+        parent(), *text,
+        [claim = std::move(claim), responder = std::move(invocation.responder)]() mutable {
+          std::move(responder).resolve(nullptr);
+        });
   }
 
   void ask(Invocation& invocation) {
@@ -252,22 +258,26 @@ class StandardDialogFacility final : public DialogFacility {
         return;
       }
     }
+    auto claim = claims_->claim(std::nullopt);
+    if (!claim) return std::move(invocation.responder).reject(detail::another_panel_open().message);
     SaveRequest request;
     if (!file_name->empty()) request.file_name = *file_name;
     if (!title->empty()) request.title = *title;
-    host_->show_save_panel(
-        parent(), request,
-        [responder = std::move(invocation.responder)](detail::FileAnswer answer) mutable {
-          if (!answer) return std::move(responder).reject(answer.error().message);
-          if (!*answer) return std::move(responder).resolve(nullptr);
-          auto path = (*answer)->to_path();
-          if (!path) return std::move(responder).reject(path.error().message);
-          std::move(responder).resolve(path->string());
-        });
+    host_->show_save_panel(parent(), request,
+                           [claim = std::move(claim), responder = std::move(invocation.responder)](
+                               detail::FileAnswer answer) mutable {
+                             if (!answer)
+                               return std::move(responder).reject(answer.error().message);
+                             if (!*answer) return std::move(responder).resolve(nullptr);
+                             auto path = (*answer)->to_path();
+                             if (!path) return std::move(responder).reject(path.error().message);
+                             std::move(responder).resolve(path->string());
+                           });
   }
 
   PanelHost* host_ = nullptr;  // null before initialise() and after shutdown()
   std::shared_ptr<PanelWaits> waits_;
+  const std::shared_ptr<detail::PanelClaims> claims_ = std::make_shared<detail::PanelClaims>();
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/image_check.hpp"
 #include "common/menu_check.hpp"
 #include "common/page_events.hpp"
 
@@ -102,6 +103,8 @@ Result<void> check_menu(const menu::Menu& menu) {
       }
       if (has_about)
         return std::unexpected(entry_error(submenu, index, "more than one About item"));
+      if (auto checked = check_image(item->about->icon, "the About icon"); !checked)
+        return std::unexpected(entry_error(submenu, index, checked.error().message));
       has_about = true;
     }
   }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +7,7 @@
 
 #include "shell/dialog.hpp"
 #include "shell/error.hpp"
+#include "shell/unique_function.hpp"
 
 namespace shell::detail {
 
@@ -59,7 +59,7 @@ class PanelHost {
 
   // Any thread. `work` runs on the main thread from its event loop, never on
   // the calling thread.
-  virtual void post_to_main_thread(std::move_only_function<void()> work) = 0;
+  virtual void post_to_main_thread(UniqueFunction<void()> work) = 0;
 
   virtual const WindowLookup& windows() const = 0;
 
@@ -67,16 +67,16 @@ class PanelHost {
   // for, or none. The save panel asks before it replaces an existing file;
   // the open panel offers existing files only, one to choose.
   virtual void show_save_panel(const std::optional<std::string>& parent, const SaveRequest& request,
-                               std::move_only_function<void(FileAnswer)> done) = 0;
+                               UniqueFunction<void(FileAnswer)> done) = 0;
   virtual void show_open_panel(const std::optional<std::string>& parent, const OpenRequest& request,
-                               std::move_only_function<void(FileAnswer)> done) = 0;
+                               UniqueFunction<void(FileAnswer)> done) = 0;
   virtual void show_message_panel(const std::optional<std::string>& parent, const std::string& text,
-                                  std::move_only_function<void()> done) = 0;
+                                  UniqueFunction<void()> done) = 0;
   // A question is answered once, also when close_panels() comes first (with
   // its cancel button).
   virtual void show_question_panel(const std::optional<std::string>& parent,
                                    const Question& question,
-                                   std::move_only_function<void(QuestionAnswer)> done) = 0;
+                                   UniqueFunction<void(QuestionAnswer)> done) = 0;
 
   // Main thread. Closes the window with this label without asking its page
   // first; nothing happens when it is not open.

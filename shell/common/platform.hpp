@@ -35,10 +35,11 @@ class Platform {
   // Activates the application as the desktop does when it starts it.
   virtual void activate() = 0;
 
-  // Closes the windows once the event loop has ended and the facilities have
-  // released every task that waited for the main thread, then runs what
-  // workers queued for it, so that those answers release what they hold.
-  // Tasks still running are not waited for.
+  // Called once the event loop has ended and the facilities have released
+  // every task that waited for the main thread: closes the windows, then runs
+  // the work that other threads posted to the main thread and that has not
+  // run yet, so that what it holds (answers for pages now gone) is let go.
+  // Tasks still running are not waited for, and work posted later never runs.
   virtual void close() = 0;
 
   // The native panels, for the dialog facility.

@@ -1,5 +1,7 @@
 #include "common/settings_check.hpp"
 
+#include "common/image_check.hpp"
+
 #include <algorithm>
 #include <string>
 
@@ -21,16 +23,6 @@ Result<void> check_window(const WindowSettings& window, const AssetSet& assets) 
     return std::unexpected(window_error(window, "shows " + key + ", which is not packed"));
   if (window.width <= 0 || window.height <= 0)
     return std::unexpected(window_error(window, "has no size"));
-  return {};
-}
-
-Result<void> check_icon(const WindowIcon& icon) {
-  if (icon.rgba.empty() && icon.width == 0 && icon.height == 0) return {};
-  if (icon.width <= 0 || icon.height <= 0 ||
-      icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4) {
-    return std::unexpected(Error{"The default window icon's pixels do not fill " +
-                                 std::to_string(icon.width) + " x " + std::to_string(icon.height)});
-  }
   return {};
 }
 
@@ -60,7 +52,7 @@ Result<void> check_settings(const Settings& settings, const AssetSet& assets) {
       }
     }
   }
-  return check_icon(settings.default_window_icon);
+  return check_image(settings.icon, "The application icon");
 }
 
 }  // namespace shell::detail

@@ -7,7 +7,7 @@
 namespace shell::detail {
 namespace {
 
-using Task = std::move_only_function<void()>;
+using Task = UniqueFunction<void()>;
 
 // Touches nothing of the runtime, which may be gone before the task ends.
 void run(Task task) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 
 #include "shell/app_handle.hpp"
 
@@ -17,7 +16,7 @@ class TaskThreads final : public TaskRuntime {
   // A task spawned once the runtime is closed, or one that no thread can be
   // started for, is dropped without running: what it holds goes with it, so
   // its responder rejects the call.
-  void spawn(std::move_only_function<void()> task) override;
+  void spawn(UniqueFunction<void()> task) override;
 
   // Tasks that run go on; later ones are dropped.
   void close() { closed_ = true; }

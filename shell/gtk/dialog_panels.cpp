@@ -26,8 +26,9 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
   for (const auto& filter : filters) {
     GtkFileFilter* gtk_filter = gtk_file_filter_new();  // the chooser sinks it
     gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
-    for (const auto& pattern : filter.patterns)
-      gtk_file_filter_add_pattern(gtk_filter, pattern.c_str());
+    for (const auto& extension : filter.extensions)
+      gtk_file_filter_add_pattern(gtk_filter, ("*." + extension).c_str());
+    if (filter.extensions.empty()) gtk_file_filter_add_pattern(gtk_filter, "*");
     gtk_file_chooser_add_filter(chooser, gtk_filter);
   }
 }
@@ -36,7 +37,7 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
 
 template <class Request>
 FilePanel::FilePanel(GtkWindow* parent, const FilePanelKind& kind, const Request& request,
-                     std::move_only_function<void(FileAnswer)> done)
+                     UniqueFunction<void(FileAnswer)> done)
     : chooser_(gtk_file_chooser_native_new(request.title ? request.title->c_str() : kind.title,
                                            parent, kind.action, kind.accept, "_Cancel")),
       name_(kind.name),
@@ -49,7 +50,7 @@ FilePanel::FilePanel(GtkWindow* parent, const FilePanelKind& kind, const Request
 }
 
 FilePanel::FilePanel(GtkWindow* parent, const SaveRequest& request,
-                     std::move_only_function<void(FileAnswer)> done)
+                     UniqueFunction<void(FileAnswer)> done)
     : FilePanel(parent, kSavePanel, request, std::move(done)) {
   gtk_file_chooser_set_do_overwrite_confirmation(chooser(), TRUE);
   if (request.file_name) gtk_file_chooser_set_current_name(chooser(), request.file_name->c_str());
@@ -60,7 +61,7 @@ FilePanel::FilePanel(GtkWindow* parent, const SaveRequest& request,
 }
 
 FilePanel::FilePanel(GtkWindow* parent, const OpenRequest& request,
-                     std::move_only_function<void(FileAnswer)> done)
+                     UniqueFunction<void(FileAnswer)> done)
     : FilePanel(parent, kOpenPanel, request, std::move(done)) {
   show();
 }
@@ -112,8 +113,7 @@ GtkWidget* add_dialog_button(GtkDialog* dialog, const std::string& label, gint r
   return button;
 }
 
-MessagePanel::MessagePanel(GtkWindow* parent, const std::string& text,
-                           std::move_only_function<void()> done)
+MessagePanel::MessagePanel(GtkWindow* parent, const std::string& text, UniqueFunction<void()> done)
     : dialog_(add_ref(new_message_dialog(parent, GTK_MESSAGE_INFO, text, {}))),
       done_(std::move(done)) {
   add_dialog_button(GTK_DIALOG(dialog_.get()), "OK", GTK_RESPONSE_OK);
@@ -134,7 +134,7 @@ void MessagePanel::on_response(GtkDialog* dialog, gint, gpointer self) {
 }
 
 QuestionPanel::QuestionPanel(GtkWindow* parent, const detail::Question& question,
-                             std::move_only_function<void(detail::QuestionAnswer)> done)
+                             UniqueFunction<void(detail::QuestionAnswer)> done)
     : dialog_(add_ref(new_message_dialog(parent, GTK_MESSAGE_QUESTION, question.text,
                                          question.secondary_text))),
       cancel_button_(question.cancel_button),

@@ -2,7 +2,6 @@
 
 #include <gtk/gtk.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,16 +30,14 @@ struct FilePanelKind;
 // one existing file to choose.
 class FilePanel final : public Panel {
  public:
-  FilePanel(GtkWindow* parent, const SaveRequest& request,
-            std::move_only_function<void(FileAnswer)> done);
-  FilePanel(GtkWindow* parent, const OpenRequest& request,
-            std::move_only_function<void(FileAnswer)> done);
+  FilePanel(GtkWindow* parent, const SaveRequest& request, UniqueFunction<void(FileAnswer)> done);
+  FilePanel(GtkWindow* parent, const OpenRequest& request, UniqueFunction<void(FileAnswer)> done);
   ~FilePanel() override;
 
  private:
   template <class Request>
   FilePanel(GtkWindow* parent, const FilePanelKind& kind, const Request& request,
-            std::move_only_function<void(FileAnswer)> done);
+            UniqueFunction<void(FileAnswer)> done);
 
   GtkFileChooser* chooser() const { return GTK_FILE_CHOOSER(chooser_.get()); }
   void show();
@@ -48,7 +45,7 @@ class FilePanel final : public Panel {
 
   GObjectPtr<GtkFileChooserNative> chooser_;
   const char* name_;  // in the panel's errors: "save panel"
-  std::move_only_function<void(FileAnswer)> done_;
+  UniqueFunction<void(FileAnswer)> done_;
 };
 
 // A message dialog modal for `parent` (when there is one), titled with the
@@ -62,14 +59,14 @@ GtkWidget* add_dialog_button(GtkDialog* dialog, const std::string& label, gint r
 // A message panel with one button.
 class MessagePanel final : public Panel {
  public:
-  MessagePanel(GtkWindow* parent, const std::string& text, std::move_only_function<void()> done);
+  MessagePanel(GtkWindow* parent, const std::string& text, UniqueFunction<void()> done);
   ~MessagePanel() override;
 
  private:
   static void on_response(GtkDialog*, gint response, gpointer self);
 
   GObjectPtr<GtkWidget> dialog_;
-  std::move_only_function<void()> done_;
+  UniqueFunction<void()> done_;
 };
 
 // The question panel: the question's buttons in its order, the default one
@@ -78,7 +75,7 @@ class MessagePanel final : public Panel {
 class QuestionPanel final : public Panel {
  public:
   QuestionPanel(GtkWindow* parent, const detail::Question& question,
-                std::move_only_function<void(detail::QuestionAnswer)> done);
+                UniqueFunction<void(detail::QuestionAnswer)> done);
   ~QuestionPanel() override;
 
  private:
@@ -86,7 +83,7 @@ class QuestionPanel final : public Panel {
 
   GObjectPtr<GtkWidget> dialog_;
   std::optional<std::size_t> cancel_button_;
-  std::move_only_function<void(detail::QuestionAnswer)> done_;
+  UniqueFunction<void(detail::QuestionAnswer)> done_;
 };
 
 }  // namespace shell::gtk

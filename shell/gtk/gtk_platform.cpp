@@ -1,5 +1,6 @@
 #include "gtk/gtk_platform.hpp"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,7 +21,8 @@ Error no_display() {
 }
 
 void name_process(const ProductInfo& product) {
-  g_set_prgname(std::string(product.package_name).c_str());
+  // Named after its executable, as the desktop entry's window class expects.
+  g_set_prgname(program_invocation_short_name);
   // GLib keeps the first name that it is given and warns about a second.
   const std::string name(product.name);
   const char* current = g_get_application_name();
@@ -75,7 +77,7 @@ void GtkPlatform::on_activate(GApplication*, gpointer self) {
 
 void GtkPlatform::open_windows() {
   web_context_ = make_web_context(assets_, settings_.security);
-  set_default_window_icon(settings_.default_window_icon);
+  set_default_window_icon(settings_.icon);
   for (const auto& window : settings_.windows) {
     if (!window.create_at_start) continue;
     auto opened = std::make_unique<AppWindow>(calls_, application_.get(), web_context_.get(),

@@ -5,7 +5,7 @@
 namespace shell::gtk {
 namespace {
 
-using Work = std::move_only_function<void()>;
+using Work = UniqueFunction<void()>;
 
 gboolean run_work(gpointer data) {
   (*static_cast<Work*>(data))();
@@ -19,7 +19,7 @@ constexpr int kDrainRounds = 100;
 
 }  // namespace
 
-void post_to_main_loop(std::move_only_function<void()> work) {
+void post_to_main_loop(UniqueFunction<void()> work) {
   // An idle source rather than g_main_context_invoke(): that one runs the
   // work on the calling thread whenever it can acquire the context.
   GSourcePtr source(g_idle_source_new());

@@ -8,7 +8,7 @@
 namespace shell::gtk {
 namespace {
 
-using Answered = std::move_only_function<void(PageAnswer)>;
+using Answered = UniqueFunction<void(PageAnswer)>;
 
 PageAnswer answer_of(JSCValue* value) {
   if (jsc_value_is_undefined(value)) return Json();
@@ -35,7 +35,7 @@ void on_evaluated(GObject* view, GAsyncResult* result, gpointer data) {
 }  // namespace
 
 void deliver_page_event(WebKitWebView* view, std::string_view event, GCancellable* cancellable,
-                        std::move_only_function<void(PageAnswer)> answered) {
+                        UniqueFunction<void(PageAnswer)> answered) {
   const std::string script = detail::page_event_script(event);
   webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, cancellable,
                                       on_evaluated, new Answered(std::move(answered)));

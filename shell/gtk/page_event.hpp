@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "shell/invocation.hpp"
+#include "shell/unique_function.hpp"
 
 namespace shell::gtk {
 
@@ -18,6 +19,6 @@ using PageAnswer = std::optional<Json>;
 // `answered` runs once on the main thread with the page's answer, unless
 // `cancellable` (may be null) is cancelled first; then it never runs.
 void deliver_page_event(WebKitWebView* view, std::string_view event, GCancellable* cancellable,
-                        std::move_only_function<void(PageAnswer)> answered);
+                        UniqueFunction<void(PageAnswer)> answered);
 
 }  // namespace shell::gtk

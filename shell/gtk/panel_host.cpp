@@ -4,31 +4,30 @@
 
 namespace shell::gtk {
 
-void GtkPanelHost::post_to_main_thread(std::move_only_function<void()> work) {
+void GtkPanelHost::post_to_main_thread(UniqueFunction<void()> work) {
   post_to_main_loop(std::move(work));
 }
 
 void GtkPanelHost::show_save_panel(const std::optional<std::string>& parent,
                                    const SaveRequest& request,
-                                   std::move_only_function<void(detail::FileAnswer)> done) {
+                                   UniqueFunction<void(detail::FileAnswer)> done) {
   open<FilePanel>(window(parent), request, std::move(done));
 }
 
 void GtkPanelHost::show_open_panel(const std::optional<std::string>& parent,
                                    const OpenRequest& request,
-                                   std::move_only_function<void(detail::FileAnswer)> done) {
+                                   UniqueFunction<void(detail::FileAnswer)> done) {
   open<FilePanel>(window(parent), request, std::move(done));
 }
 
 void GtkPanelHost::show_message_panel(const std::optional<std::string>& parent,
-                                      const std::string& text,
-                                      std::move_only_function<void()> done) {
+                                      const std::string& text, UniqueFunction<void()> done) {
   open<MessagePanel>(window(parent), text, std::move(done));
 }
 
 void GtkPanelHost::show_question_panel(const std::optional<std::string>& parent,
                                        const detail::Question& question,
-                                       std::move_only_function<void(detail::QuestionAnswer)> done) {
+                                       UniqueFunction<void(detail::QuestionAnswer)> done) {
   open<QuestionPanel>(window(parent), question, std::move(done));
 }
 

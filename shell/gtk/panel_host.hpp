@@ -14,17 +14,17 @@ class GtkPanelHost final : public detail::PanelHost {
  public:
   explicit GtkPanelHost(const WindowList& windows) : windows_(windows) {}
 
-  void post_to_main_thread(std::move_only_function<void()> work) override;
+  void post_to_main_thread(UniqueFunction<void()> work) override;
   const detail::WindowLookup& windows() const override { return windows_; }
   void show_save_panel(const std::optional<std::string>& parent, const SaveRequest& request,
-                       std::move_only_function<void(detail::FileAnswer)> done) override;
+                       UniqueFunction<void(detail::FileAnswer)> done) override;
   void show_open_panel(const std::optional<std::string>& parent, const OpenRequest& request,
-                       std::move_only_function<void(detail::FileAnswer)> done) override;
+                       UniqueFunction<void(detail::FileAnswer)> done) override;
   void show_message_panel(const std::optional<std::string>& parent, const std::string& text,
-                          std::move_only_function<void()> done) override;
+                          UniqueFunction<void()> done) override;
   void show_question_panel(const std::optional<std::string>& parent,
                            const detail::Question& question,
-                           std::move_only_function<void(detail::QuestionAnswer)> done) override;
+                           UniqueFunction<void(detail::QuestionAnswer)> done) override;
   void close_window(std::string_view label) override;
   void close_panels() override { panels_.clear(); }
 

@@ -179,15 +179,37 @@ def test_the_window_manager_may_minimize_and_close_but_not_resize(managed_displa
 
 @pytest.mark.parametrize("display", [None, ":4242"])
 def test_without_a_display_start_up_fails_with_a_message(display):
-    env = {key: value for key, value in os.environ.items()
-           if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env["GDK_BACKEND"] = "x11"
+    env = no_display()
     if display:
         env["DISPLAY"] = display
     result = subprocess.run([str(APP)], env=env, capture_output=True, text=True, timeout=60)
     assert result.returncode != 0
     assert result.stderr.startswith("Running the application failed: ")
     assert "display" in result.stderr
+
+
+def no_display():
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["GDK_BACKEND"] = "x11"  # GTK started here would fail for want of a display
+    return env
+
+
+def test_help_and_version_print_on_standard_output_without_a_display():
+    usage = "Usage: global-config-wizard [FILE]\n"
+    for args, out in [(["--help"], usage), (["--version"], "global-config-wizard 0.1.0\n")]:
+        result = subprocess.run([str(APP), *args], env=no_display(), capture_output=True,
+                                text=True, timeout=60)
+        assert (result.returncode, result.stderr) == (0, ""), args
+        assert result.stdout.startswith(out), result.stdout
+    help_text = subprocess.run([str(APP), "--help"], env=no_display(), capture_output=True,
+                               text=True, timeout=60).stdout
+    for args, problem in [(["--bogus"], "unknown option --bogus"),
+                          (["a.tlxc", "b.tlxc"], "one file at most")]:
+        result = subprocess.run([str(APP), *args], env=no_display(), capture_output=True,
+                                text=True, timeout=60)
+        assert (result.returncode, result.stdout) == (2, ""), args
+        assert result.stderr == f"global-config-wizard: {problem}\n{help_text}"
 
 
 @pytest.mark.parametrize("keys", ["ctrl+w", "ctrl+q"])

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "answers.hpp"
 #include "command_handler.hpp"
+#include "files.hpp"
 
 namespace {
 
@@ -12,7 +14,7 @@ using test::rejected;
 // A runtime that keeps its tasks for the test to run.
 class HeldTasks final : public shell::TaskRuntime {
  public:
-  void spawn(std::move_only_function<void()> task) override { tasks.push_back(std::move(task)); }
+  void spawn(shell::UniqueFunction<void()> task) override { tasks.push_back(std::move(task)); }
   void run_all() {
     auto due = std::move(tasks);
     tasks.clear();
@@ -21,7 +23,7 @@ class HeldTasks final : public shell::TaskRuntime {
       task = nullptr;  // what the task held goes with it, as on a worker
     }
   }
-  std::vector<std::move_only_function<void()>> tasks;
+  std::vector<shell::UniqueFunction<void()>> tasks;
 };
 
 class FakeApp final : public shell::detail::AppServices {
@@ -40,52 +42,95 @@ class CommandHandlerTest : public testing::Test {
 
   std::shared_ptr<test::Answers> answers_ = std::make_shared<test::Answers>();
   std::shared_ptr<FakeApp> app_ = std::make_shared<FakeApp>();
+  shell::CommandHandler handle_ = host::command_handler(std::nullopt);
 };
 
 TEST_F(CommandHandlerTest, TakesEachHostCommandByteForByteAndNothingElse) {
-  for (const char* name : {"save_config", "open_config"}) {
+  for (const char* name : {"save_config", "open_config", "start_file"}) {
     auto invocation = call(name);
-    EXPECT_EQ(host::handle_command(invocation), shell::Handled::yes) << name;
+    EXPECT_EQ(handle_(invocation), shell::Handled::yes) << name;
   }
-  EXPECT_EQ(app_->tasks.tasks.size(), 2u);
+  EXPECT_EQ(app_->tasks.tasks.size(), 3u);
 
   using namespace std::string_literals;
-  for (const auto& name :
-       {"Save_config"s, "SAVE_CONFIG"s, "save_config "s, " save_config"s, "save_confi"s,
-        "save_config_"s, "save"s, ""s, "save-config"s, "save_config\0"s, "save_c\xd0\xbenfig"s,
-        "Open_config"s, "open_config "s, "open_confi"s, "open"s, "open-config"s, "open_config\0"s,
-        "dialog.open"s}) {
+  for (const auto& name : {"Save_config"s,
+                           "SAVE_CONFIG"s,
+                           "save_config "s,
+                           " save_config"s,
+                           "save_confi"s,
+                           "save_config_"s,
+                           "save"s,
+                           ""s,
+                           "save-config"s,
+                           "save_config\0"s,
+                           "save_c\xd0\xbenfig"s,
+                           "Open_config"s,
+                           "open_config "s,
+                           "open_confi"s,
+                           "open"s,
+                           "open-config"s,
+                           "open_config\0"s,
+                           "dialog.open"s,
+                           "start_file "s,
+                           "Start_file"s,
+                           "start"s}) {
     const auto answered_before = answers_->now().size();
     auto other = call(name);
-    EXPECT_EQ(host::handle_command(other), shell::Handled::no) << name;
+    EXPECT_EQ(handle_(other), shell::Handled::no) << name;
     // Left as it was: still unanswered, still named the same.
     EXPECT_EQ(other.command, name);
     EXPECT_EQ(answers_->now().size(), answered_before) << name;
   }
-  EXPECT_EQ(app_->tasks.tasks.size(), 2u);
+  EXPECT_EQ(app_->tasks.tasks.size(), 3u);
 }
 
 TEST_F(CommandHandlerTest, ACommandIsTakenWhateverItsArguments) {
-  for (const char* name : {"save_config", "open_config"}) {
+  for (const char* name : {"save_config", "open_config", "start_file"}) {
     for (const auto& args : {shell::Json(), shell::Json(42), shell::Json::object()}) {
       auto invocation = call(name, args);
-      EXPECT_EQ(host::handle_command(invocation), shell::Handled::yes) << name << " " << args;
+      EXPECT_EQ(handle_(invocation), shell::Handled::yes) << name << " " << args;
     }
   }
-  EXPECT_EQ(app_->tasks.tasks.size(), 6u);
+  EXPECT_EQ(app_->tasks.tasks.size(), 9u);
 }
 
 TEST_F(CommandHandlerTest, EachTaskRunsItsCommandsBody) {
   // Without a dialog facility each body stops early, with a text of its own.
   auto save = call("save_config", {{"defaultName", "global-config.tlxc"}});
-  ASSERT_EQ(host::handle_command(save), shell::Handled::yes);
+  ASSERT_EQ(handle_(save), shell::Handled::yes);
   auto open = call("open_config");
-  ASSERT_EQ(host::handle_command(open), shell::Handled::yes);
+  ASSERT_EQ(handle_(open), shell::Handled::yes);
   EXPECT_TRUE(answers_->now().empty());  // nothing is answered before the tasks run
   app_->tasks.run_all();
   EXPECT_EQ(answers_->now(),
             (std::vector{rejected("missing argument \"content\" of command \"save_config\""),
                          rejected("The open panel is not available")}));
+}
+
+TEST_F(CommandHandlerTest, TheFileGivenAtStartIsReadOnceLikeAnOpenedOne) {
+  const test::TempFolder folder;
+  const auto path = folder.path() / "corp.tlxc";
+  test::write_file(path, "\xEF\xBB\xBF{}");
+  const auto missing = folder.path() / "gone.tlxc";
+  struct Case {
+    std::optional<std::filesystem::path> given;
+    test::Answer first;
+  };
+  for (const auto& [given, first] :
+       {Case{path,
+             test::resolved({{"path", path.native()}, {"name", "corp.tlxc"}, {"content", "{}"}})},
+        Case{missing, rejected("No such file or directory (os error 2)")},
+        Case{std::nullopt, test::resolved(nullptr)}}) {
+    const auto handle = host::command_handler(given);
+    auto answers = std::make_shared<test::Answers>();
+    for (int call = 0; call < 2; ++call) {
+      auto invocation = test::invocation("start_file", answers, shell::AppHandle(app_));
+      ASSERT_EQ(handle(invocation), shell::Handled::yes);
+    }
+    app_->tasks.run_all();
+    // A page loaded again does not open it a second time.
+    EXPECT_EQ(answers->now(), (std::vector{first, test::resolved(nullptr)}));
+  }
 }
 
 TEST_F(CommandHandlerTest, ATaskAnswersOnceWhateverItsBodyDoes) {

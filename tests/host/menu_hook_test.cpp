@@ -78,7 +78,7 @@ TEST(MenuHook, OnlyAboutCarriesARecord) {
   }
 }
 
-TEST(MenuHook, AboutRecordHoldsNameVersionCopyrightAndFeedbackCreditOnly) {
+TEST(MenuHook, AboutRecordHoldsNameVersionCopyrightAndFeedbackCreditAndNoIcon) {
   auto menu = hook_menu();
   ASSERT_FALSE(menu.submenus.empty());
   ASSERT_FALSE(menu.submenus[0].entries.empty());
@@ -87,7 +87,6 @@ TEST(MenuHook, AboutRecordHoldsNameVersionCopyrightAndFeedbackCreditOnly) {
 
   EXPECT_EQ(about->name, "Tunnelix Global Config Wizard");
   EXPECT_EQ(about->version, "0.1.0");
-  EXPECT_EQ(about->short_version, "0.1.0");
 
   ASSERT_TRUE(about->copyright.has_value());
   EXPECT_FALSE(about->copyright->empty());
@@ -100,12 +99,7 @@ TEST(MenuHook, AboutRecordHoldsNameVersionCopyrightAndFeedbackCreditOnly) {
   EXPECT_NE(address.find('@'), std::string::npos) << address;
   EXPECT_EQ(address.find_first_of(" \n"), std::string::npos) << address;
 
-  EXPECT_EQ(about->authors, std::nullopt);
-  EXPECT_EQ(about->comments, std::nullopt);
-  EXPECT_EQ(about->license, std::nullopt);
-  EXPECT_EQ(about->website, std::nullopt);
-  EXPECT_EQ(about->website_label, std::nullopt);
-  EXPECT_EQ(about->icon, std::nullopt);
+  EXPECT_TRUE(about->icon.empty());
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ TEST_F(OpenConfig, OffersConfigurationDocumentsAndAnswersTheChosenFile) {
   ASSERT_EQ(dialog_.open_requests.size(), 1u);
   const auto& request = dialog_.open_requests[0];
   EXPECT_THAT(request.filters,
-              ElementsAre(shell::FileFilter{"Configuration documents", {"*.tlxc", "*.plist"}},
-                          shell::FileFilter{"All files", {"*"}}));
+              ElementsAre(shell::FileFilter{"Configuration documents", {"tlxc", "plist"}},
+                          shell::FileFilter{"All files", {}}));
   EXPECT_EQ(request.title, std::nullopt);
   EXPECT_EQ(request.directory, std::nullopt);
   EXPECT_EQ(request.parent_window, std::nullopt);

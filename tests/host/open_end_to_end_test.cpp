@@ -136,6 +136,45 @@ TEST_P(OpenEndToEnd, ADocumentOpenedAndSavedAgainWithoutAChangeKeepsItsBytes) {
   EXPECT_EQ(names_in(configs), std::set<std::string>{test.file_name});
 }
 
+std::string step_shown(Wizard& wizard) {
+  return wizard.script("return document.querySelector('.dot.active').textContent;");
+}
+
+TEST(OpenAtStart, AFileGivenAtStartOpensAsCtrlOWouldOpenIt) {
+  const TempFolder folder;
+  const fs::path good = folder.path() / "corp.tlxc";
+  // A Windows-only setting: it opens as Windows, on Review.
+  write_file(good, "{\n  \"settings\": {\n    \"enable-dco\": true\n  }\n}");
+  const fs::path latin1 = folder.path() / "latin1.tlxc";
+  write_file(latin1, "{\"import-url\": \"B\xFCro\"}");
+
+  {
+    Wizard wizard(good);
+    wizard.wait_for("document.getElementById('status').textContent === 'Opened corp.tlxc.'");
+    EXPECT_EQ(step_shown(wizard), "Review & Finish");
+    EXPECT_EQ(wizard.review(), read_file(good));
+  }
+
+  std::string through_the_panel;
+  {
+    Wizard wizard;
+    wizard.x("key", "ctrl+o");
+    open_by_keyboard(wizard, wizard.panel(is_open_panel), latin1);
+    wizard.wait_for("document.getElementById('status').textContent !== ''");
+    through_the_panel = wizard.status();
+  }
+  EXPECT_EQ(through_the_panel, "Error opening: latin1.tlxc is not a UTF-8 text file");
+  for (const auto& [path, status] :
+       {std::pair{latin1, through_the_panel},
+        std::pair{folder.path() / "gone.tlxc",
+                  std::string("Error opening: No such file or directory (os error 2)")}}) {
+    Wizard wizard(path);
+    wizard.wait_for("document.getElementById('status').textContent !== ''");
+    EXPECT_EQ(wizard.status(), status);
+    EXPECT_EQ(step_shown(wizard), "Welcome");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Saved, OpenEndToEnd, testing::ValuesIn(kRoundTrips),
                          [](const auto& info) { return std::string(info.param.name); });
 

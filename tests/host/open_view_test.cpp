@@ -69,8 +69,8 @@ TEST_F(HostPanels, TheOpenPanelOffersConfigurationDocumentsAndAnswersTheChosenFi
   EXPECT_EQ(gtk_file_chooser_get_action(panel), GTK_FILE_CHOOSER_ACTION_OPEN);
   EXPECT_FALSE(gtk_file_chooser_get_select_multiple(panel));
   EXPECT_EQ(test::chooser_filters(panel),
-            (std::vector<shell::FileFilter>{{"Configuration documents", {"*.tlxc", "*.plist"}},
-                                            {"All files", {"*"}}}));
+            (std::vector<test::ChooserFilter>{{"Configuration documents", {"*.tlxc", "*.plist"}},
+                                              {"All files", {"*"}}}));
   ASSERT_TRUE(choose(panel, path));
   gtk_dialog_response(GTK_DIALOG(panel), GTK_RESPONSE_ACCEPT);
   EXPECT_EQ(test::call_outcome(*harness_),

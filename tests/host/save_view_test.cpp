@@ -94,7 +94,7 @@ TEST(SaveConfigView, ArgumentsThatAreNotTwoTextsAreRejectedWithoutAPanel) {
   EXPECT_TRUE(file_choosers(false).empty());
 }
 
-TEST(SaveConfigView, TwoSavesInQuickSuccessionGetAPanelAndAnAnswerEach) {
+TEST(SaveConfigView, OfTwoSavesInQuickSuccessionTheFirstGetsThePanelAndTheSecondARefusal) {
   auto harness = start_host();
   ASSERT_TRUE(harness);
   const test::TempFolder folder;
@@ -105,34 +105,26 @@ TEST(SaveConfigView, TwoSavesInQuickSuccessionGetAPanelAndAnAnswerEach) {
         .then((ok) => { window.outcomes[name] = { ok }; },
               (error) => { window.outcomes[name] = { error }; });
     })"));
-  ASSERT_TRUE(harness->run_until([] { return file_choosers(true).size() == 2; }));
-  harness->run_for(500ms);  // a panel ignores answers in its first moments
-
-  auto choosers = file_choosers(true);
-  std::ranges::sort(choosers, {}, current_name);
-  ASSERT_EQ(current_name(choosers[0]), "first.tlxc");
-  ASSERT_EQ(current_name(choosers[1]), "second.plist");
-  for (auto* chooser : choosers) {
-    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(chooser)), harness->window("main"));
-  }
-  // Answered in the other order: neither save waits for the other.
-  gtk_file_chooser_set_current_folder(choosers[1], folder.path().c_str());
-  gtk_dialog_response(GTK_DIALOG(choosers[1]), GTK_RESPONSE_ACCEPT);
   Json outcomes;
   ASSERT_TRUE(harness->run_until([&] {
     outcomes = harness->run_script("main", "return window.outcomes;").value_or(Json());
-    return outcomes.size() == 1;
+    return outcomes.size() == 1 && file_choosers(true).size() == 1;
   }));
-  EXPECT_EQ(outcomes,
-            (Json{{"second.plist", test::ok((folder.path() / "second.plist").native())}}));
-  gtk_dialog_response(GTK_DIALOG(choosers[0]), GTK_RESPONSE_CANCEL);
+  EXPECT_EQ(outcomes, (Json{{"second.plist", test::error("Another dialog is already open.")}}));
+  harness->run_for(500ms);  // a panel ignores answers in its first moments
+
+  auto* chooser = file_choosers(true).front();
+  ASSERT_EQ(current_name(chooser), "first.tlxc");
+  gtk_file_chooser_set_current_folder(chooser, folder.path().c_str());
+  gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
   ASSERT_TRUE(harness->run_until([&] {
     outcomes = harness->run_script("main", "return window.outcomes;").value_or(Json());
     return outcomes.size() == 2;
   }));
-  EXPECT_EQ(outcomes["first.tlxc"], test::ok(nullptr));
-  EXPECT_EQ(test::read_file(folder.path() / "second.plist"), "of second.plist");
-  EXPECT_EQ(test::names_in(folder.path()), std::set<std::string>{"second.plist"});
+  EXPECT_EQ(outcomes["first.tlxc"], test::ok((folder.path() / "first.tlxc").native()));
+  EXPECT_EQ(test::read_file(folder.path() / "first.tlxc"), "of first.tlxc");
+  EXPECT_EQ(test::names_in(folder.path()), std::set<std::string>{"first.tlxc"});
+  EXPECT_TRUE(file_choosers(true).empty());
 }
 
 TEST(SaveConfigView, ThePanelIsOfferedOnlyTheLastComponentOfTheName) {

@@ -11,7 +11,7 @@ namespace {
 using shell::gtk::GErrorPtr;
 using shell::gtk::GObjectPtr;
 
-TEST(WindowIcon, IsThe32PixelIconAsGdkPixbufDecodesIt) {
+TEST(AppIcon, IsThe32PixelIconAsGdkPixbufDecodesIt) {
   GError* error = nullptr;
   const GObjectPtr<GdkPixbuf> image(gdk_pixbuf_new_from_file(GCW_WINDOW_ICON, &error));
   const GErrorPtr owned_error(error);
@@ -26,7 +26,7 @@ TEST(WindowIcon, IsThe32PixelIconAsGdkPixbufDecodesIt) {
     expected.insert(expected.end(), pixels + row * stride, pixels + row * stride + width * 4);
   }
 
-  const auto& icon = host::kSettings.default_window_icon;
+  const auto& icon = host::kSettings.icon;
   EXPECT_EQ(icon.width, 32);
   EXPECT_EQ(icon.height, 32);
   EXPECT_EQ(width, icon.width);

@@ -3,8 +3,10 @@ private X server with a window manager, seen through xwininfo, xprop and
 screenshots, and driven with the keyboard alone."""
 
 import json
+import os
 import pathlib
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -19,6 +21,7 @@ import xvfb  # noqa: E402
 from polling import wait_until  # noqa: E402
 
 PROGRAM = "/usr/bin/global-config-wizard"
+APP_ID = "net.tunnelix.GlobalConfigWizard"
 DESKTOP_ENTRY = "/usr/share/applications/net.tunnelix.GlobalConfigWizard.desktop"
 ICON = "/usr/share/icons/hicolor/32x32/apps/net.tunnelix.GlobalConfigWizard.png"
 TITLE = "Tunnelix Connect \u2014 Global Config Wizard"
@@ -66,6 +69,19 @@ def wait_for(what, probe):
     return wait_until(probe) or pytest.fail(f"gave up waiting for {what}")
 
 
+def screenshot(env, window, name):
+    ARTEFACTS.mkdir(parents=True, exist_ok=True)
+    path = ARTEFACTS / name
+    x(env, "import", "-window", window, str(path))
+    return Image.open(path).convert("RGB")
+
+
+def wait_for_step(env, window, title):
+    def shown():
+        return step_shown(screenshot(env, window, "last-seen.png")) == title
+    wait_for(f"the step {title}", shown)
+
+
 class Program:
     """The installed program on `env`'s display."""
 
@@ -84,10 +100,7 @@ class Program:
         return found.stdout.split()
 
     def screenshot(self, window, name):
-        ARTEFACTS.mkdir(parents=True, exist_ok=True)
-        path = ARTEFACTS / name
-        x(self.env, "import", "-window", window, str(path))
-        return Image.open(path).convert("RGB")
+        return screenshot(self.env, window, name)
 
     def main_window(self):
         """The one window, once the page in it shows Welcome."""
@@ -96,10 +109,7 @@ class Program:
         return window
 
     def wait_for_step(self, window, title):
-        def shown():
-            image = self.screenshot(window, "last-seen.png")
-            return step_shown(image) == title
-        wait_for(f"the step {title}", shown)
+        wait_for_step(self.env, window, title)
 
     def keys(self, *keys):
         x(self.env, "xdotool", "key", "--delay", "50", *keys)
@@ -265,3 +275,29 @@ def test_a_macos_config_made_with_the_keyboard_and_saved(screen, program, tmp_pa
     x(env, "xdotool", "windowactivate", "--sync", window)
     program.keys("ctrl+q")
     assert program.process.wait(timeout=30) == 0
+
+
+def test_a_tlxc_file_has_its_type_and_opens_in_the_installed_wizard(screen, tmp_path):
+    # A desktop's session, whose file type lookups go through GIO.
+    env = dict(screen, XDG_CURRENT_DESKTOP="GNOME")
+    document = tmp_path / "corp.tlxc"
+    # A Windows-only setting: the wizard opens it as Windows, on Review.
+    document.write_text('{\n  "settings": {\n    "enable-dco": true\n  }\n}')
+    assert x(env, "xdg-mime", "query", "filetype", str(document)) == "application/x-tlxc\n"
+    assert x(env, "xdg-mime", "query", "default", "application/x-tlxc") == f"{APP_ID}.desktop\n"
+
+    # gio hands the file to the program and ends; the program outlives it.
+    subprocess.run(["gio", "open", str(document)], env=env, cwd=tmp_path, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    found = wait_for("the window", lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", TITLE], env=env, capture_output=True,
+        text=True).stdout.split())
+    [window] = found
+    pid = int(x(env, "xdotool", "getwindowpid", window))
+    try:
+        assert os.readlink(f"/proc/{pid}/exe") == PROGRAM
+        arguments = pathlib.Path(f"/proc/{pid}/cmdline").read_bytes().split(b"\0")[1:-1]
+        assert arguments == [bytes(document)]
+        wait_for_step(env, window, "Review & Finish")
+    finally:
+        os.kill(pid, signal.SIGTERM)

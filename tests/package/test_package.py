@@ -3,6 +3,7 @@ checkers say of it, and installing and removing it with dpkg."""
 
 import pathlib
 import re
+import xml.etree.ElementTree as ElementTree
 
 from conftest import ARCH, NAME, installation, run
 
@@ -11,6 +12,7 @@ FILES = {
     "/usr/bin/global-config-wizard",
     f"/usr/share/applications/{APP_ID}.desktop",
     f"/usr/share/metainfo/{APP_ID}.metainfo.xml",
+    f"/usr/share/mime/packages/{APP_ID}.xml",
     f"/usr/share/icons/hicolor/32x32/apps/{APP_ID}.png",
     f"/usr/share/icons/hicolor/128x128/apps/{APP_ID}.png",
     "/usr/share/man/man1/global-config-wizard.1.gz",
@@ -49,8 +51,18 @@ def test_the_desktop_entry_and_the_metadata_validate(unpacked):
     result = run("desktop-file-validate", desktop, check=False)
     assert (result.returncode, result.stdout + result.stderr) == (0, "")
     entry = dict(re.findall(r"^(\w+)=(.*)$", desktop.read_text(), re.MULTILINE))
-    assert entry["Exec"] == "global-config-wizard"
+    assert entry["Exec"] == "global-config-wizard %f"
+    assert entry["MimeType"] == "application/x-tlxc;"
     assert entry["Icon"] == APP_ID
+
+    mime = unpacked / f"usr/share/mime/packages/{APP_ID}.xml"
+    run("xmllint", "--noout", mime)
+    types = ElementTree.parse(mime).getroot()
+    spaced = "{http://www.freedesktop.org/standards/shared-mime-info}"
+    [tlxc] = types.findall(f"{spaced}mime-type")
+    assert tlxc.get("type") == "application/x-tlxc"
+    assert tlxc.find(f"{spaced}comment").text == "Global config file"
+    assert [glob.get("pattern") for glob in tlxc.findall(f"{spaced}glob")] == ["*.tlxc"]
 
     metainfo = unpacked / f"usr/share/metainfo/{APP_ID}.metainfo.xml"
     # --strict fails on anything above pedantic; the one pedantic note left is
@@ -60,6 +72,8 @@ def test_the_desktop_entry_and_the_metadata_validate(unpacked):
     assert result.returncode == 0, result.stdout + result.stderr
     notes = re.findall(r"^[EWIP]: \S+ (\S+)", result.stdout, re.MULTILINE)
     assert notes == ["cid-contains-uppercase-letter"], result.stdout
+    provides = ElementTree.parse(metainfo).getroot().find("provides")
+    assert [media.text for media in provides.findall("mediatype")] == ["application/x-tlxc"]
 
 
 def test_lintian_finds_no_error_or_warning(deb):

@@ -79,7 +79,7 @@ TEST(PackerIcon, DefinesTheIconOverItsPixels) {
       header.find("kIconPixels[] = {\n    0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0xff,\n};"),
       std::string::npos)
       << header;
-  EXPECT_NE(header.find("inline constexpr shell::WindowIcon kIcon{kIconPixels, 2, 1};"),
+  EXPECT_NE(header.find("inline constexpr shell::Image kIcon{kIconPixels, 2, 1};"),
             std::string::npos);
 }
 

@@ -76,15 +76,28 @@ test('Ctrl+O opens on every step and keeps the browser\'s own dialog away', asyn
   assert.equal((await saveCalls(page)).length, 6);
 });
 
-test('a second open while the host\'s dialog is up is not started', async (t) => {
-  const page = await hostPage(t);
-  await page.keyboard.press('Control+o');
-  await page.click('.open-config');
-  assert.equal((await saveCalls(page)).length, 1);
-  await page.evaluate(() => window.__settle(null));
-  await page.keyboard.press('Control+o');
-  assert.equal((await saveCalls(page)).length, 2);
-});
+// The host shows one panel at a time: no open starts while its open or save
+// panel is up, and one starts again once it has answered.
+const PANELS_UP = [
+  { panel: 'open', show: (page) => page.keyboard.press('Control+o'), settled: null },
+  { panel: 'save', show: pressCreate, settled: '/srv/global-config.tlxc' },
+];
+
+for (const { panel, show, settled } of PANELS_UP) {
+  test(`no open starts while the host's ${panel} panel is up`, async (t) => {
+    const page = await hostPage(t);
+    await w.chooseOs(page, 'windows');
+    await show(page);
+    await page.keyboard.press('Control+o');
+    if (panel === 'open') await page.click('.open-config');
+    assert.deepEqual((await saveCalls(page)).map(([command]) => command), [panel + '_config']);
+    assert.equal(await w.statusText(page), '');
+    await page.evaluate((value) => window.__settle(value), settled);
+    if (settled) await w.waitForStatus(page, 'Saved to: ' + settled);
+    await page.keyboard.press('Control+o');
+    assert.deepEqual((await saveCalls(page)).map(([command]) => command), [panel + '_config', 'open_config']);
+  });
+}
 
 test('a cancelled dialog changes nothing and shows nothing new', async (t) => {
   const page = await hostPage(t);
@@ -396,3 +409,27 @@ test('the Review step and the status line list what was not kept', async (t) => 
   await w.waitForStatus(page, 'Opened site.tlxc.');
   assert.equal(await page.locator('.not-kept').count(), 0);
 });
+
+// What the host answers for start_file, as an open through its panel would be
+// answered: a document given at start, none, or one that could not be read.
+const START_FILES = [
+  ['a document', `Promise.resolve(${JSON.stringify(o.hostFile('/srv/site.tlxc', SITE))})`, 5, /^Opened site\.tlxc\./],
+  ['nothing', 'Promise.resolve(null)', 0, /^$/],
+  ['an unreadable file', "Promise.reject('Permission denied (os error 13)')", 0,
+    /^Error opening: Permission denied \(os error 13\)$/],
+];
+
+for (const [name, answer, step, status] of START_FILES) {
+  test(`given ${name} at start, the page opens it as the open dialog's answer`, async (t) => {
+    const host = `{ startFile: true, core: { invoke: record((command) => command === 'start_file' ? ${answer} : deferred()) } }`;
+    const page = await browser.open(t, { initScripts: [bridgeScript(host)] });
+    await page.waitForFunction((expected) => new RegExp(expected).test(document.getElementById('status').textContent),
+      status.source);
+    assert.equal(await w.currentStep(page), step);
+    assert.deepEqual(await saveCalls(page), [['start_file', {}]]);
+    if (step === 5) assert.equal(await w.reviewText(page), SITE);
+    // The open that follows is started as ever.
+    await page.keyboard.press('Control+o');
+    assert.deepEqual((await saveCalls(page)).map(([command]) => command), ['start_file', 'open_config']);
+  });
+}

@@ -9,6 +9,7 @@ const { bridgeScript, saveCalls } = require('./support/bridge');
 const { checkWellFormedXml, parseDocument, readPlist } = require('./support/documents');
 const { focused, tabTo } = require('./support/keyboard');
 const w = require('./support/wizard');
+const { STORED_UNENCRYPTED, leftOut } = require('./tables/notes');
 
 const browser = useBrowser();
 
@@ -64,7 +65,7 @@ async function notesShown(page) {
   await w.goToStep(page, 'Review & Finish');
   if ((await page.locator('.review-notes').count()) === 0) return [];
   await page.locator('.review-notes li').first().waitFor();
-  return page.locator('.review-notes li').allTextContents();
+  return page.locator('.review-notes li .note-text').allTextContents();
 }
 
 // The root dictionary of a property-list text: everything between the three
@@ -74,83 +75,6 @@ function rootDictionaryOf(plist) {
   assert.deepEqual(lines.slice(-2), ['</plist>', '']);
   return lines.slice(3, -2).join('\n') + '\n';
 }
-
-function leftOut(count) {
-  return count === 1
-    ? '1 character that a property list cannot hold is left out.'
-    : `${count} characters that a property list cannot hold are left out.`;
-}
-
-const STORED_UNENCRYPTED =
-  'the password is stored in the managed app configuration, which the device keeps unencrypted.';
-
-// [case, platform, what is entered, the notes shown]
-const NOTE_CASES = [
-  ['ports outside 1 to 65535, by card position', 'windows', {
-    proxies: [
-      { name: 'fine', port: '8080' },
-      { name: 'letters', port: '80a' },
-      { host: 'proxy.example.com', port: '70000' },
-      { name: 'zero', port: '0' },
-      { name: 'leading zeros', port: ' 0080 ' },
-      { name: 'highest', port: '65535' },
-      { name: 'one over', port: '65536' },
-      { name: 'lowest', port: '1' },
-      { name: 'negative', port: '-1' },
-      { name: 'too long to hold', port: '9007199254740993' },
-    ],
-  }, [
-    'Proxy 2: port "80a" is not a number from 1 to 65535; it is written as text.',
-    'Proxy 3: port "70000" is not a number from 1 to 65535; it is written as the number 70000.',
-    'Proxy 4: port "0" is not a number from 1 to 65535; it is written as the number 0.',
-    'Proxy 7: port "65536" is not a number from 1 to 65535; it is written as the number 65536.',
-    'Proxy 9: port "-1" is not a number from 1 to 65535; it is written as text.',
-    'Proxy 10: port "9007199254740993" is not a number from 1 to 65535; it is written as text.',
-  ]],
-  ['iOS: a password is kept unencrypted; one of spaces is no password', 'ios', {
-    proxies: [{ name: 'a', password: 's3cret' }, { host: 'b', password: '   ' }, { name: 'c', password: 'x' }],
-  }, [`Proxy 1: ${STORED_UNENCRYPTED}`, `Proxy 3: ${STORED_UNENCRYPTED}`]],
-  ['iOS: characters a property list cannot hold, by card and field', 'ios', {
-    url: 'corp\uffff',
-    profiles: [{ name: 'Corp\u0000 VPN\ufffe' }, {}, { name: 'Field', path: '/p\ud800/x.tlx' }],
-    proxies: [{
-      name: 'a\u0001', host: 'h\u0002\u0003st', port: '80\u0004', username: 'u\udc00', password: 'p\u001f',
-    }],
-  }, [
-    'Proxy 1: port "80\u0004" is not a number from 1 to 65535; it is written as text.',
-    `Proxy 1: ${STORED_UNENCRYPTED}`,
-    `Proxy 1, name: ${leftOut(1)}`,
-    `Proxy 1, host: ${leftOut(2)}`,
-    `Proxy 1, port: ${leftOut(1)}`,
-    `Proxy 1, username: ${leftOut(1)}`,
-    `Proxy 1, password: ${leftOut(1)}`,
-    'Profile 1, name: 2 characters that a property list cannot hold are left out.',
-    `Profile 3, path: ${leftOut(1)}`,
-    `URL / SiteTag: ${leftOut(1)}`,
-  ]],
-  ['iOS: paired surrogates and the characters XML holds need no note', 'ios', {
-    profiles: [{ name: 'Équipe \ud83d\udee1 \t &<>"\'', path: '\u007f\u0085\ud7ff\ue000\ufffd' }],
-  }, []],
-  ['cards that are not written get no notes', 'ios', {
-    profiles: [{ path: ' \u00a0 ' }],
-    proxies: [{ port: '80a', username: 'u\u0001', password: 'secret' }],
-  }, []],
-  ['macOS: no password note, and control characters are escaped in JSON', 'macos', {
-    url: '\u0003x',
-    profiles: [{ name: '\u0001\u0002' }],
-    proxies: [{ name: 'a\u0001', port: '443', password: 's3cret' }],
-  }, []],
-];
-
-test('each note, its condition and its text', async (t) => {
-  for (const [name, os, entries, notes] of NOTE_CASES) {
-    const page = await browser.open(t);
-    await enter(page, os, entries);
-    assert.deepEqual(await notesShown(page), notes, name);
-    // Notes are read, never reached: nothing in the list takes the focus.
-    assert.equal(await page.locator('.review-notes :is(a, button, input, [tabindex])').count(), 0, name);
-  }
-});
 
 // Every kind of note at once, for a platform of each document kind.
 const NOTED = {
@@ -164,10 +88,13 @@ const NOTED = {
 
 const NOTED_NOTES = {
   windows: [
+    'Proxy 1 has no address.',
     'Proxy 1: port "80a" is not a number from 1 to 65535; it is written as text.',
+    'Proxy 1: the password is stored in the file as plain text.',
     'Proxy 2: port "70000" is not a number from 1 to 65535; it is written as the number 70000.',
   ],
   ios: [
+    'Proxy 1 has no address.',
     'Proxy 1: port "80a" is not a number from 1 to 65535; it is written as text.',
     `Proxy 1: ${STORED_UNENCRYPTED}`,
     'Proxy 2: port "70000" is not a number from 1 to 65535; it is written as the number 70000.',
@@ -331,6 +258,8 @@ test('the copy row and the notes come after the document, and are announced poli
   assert.deepEqual(await page.evaluate(() => window.__notesInserted), [0],
     'the list is drawn empty and filled afterwards, so that its notes are announced');
   assert.deepEqual(await page.getByRole('list', { name: 'Notes' }).getByRole('listitem').allTextContents(), notes);
+  // Notes are read, never reached: nothing in the list takes the focus.
+  assert.equal(await page.locator('.review-notes :is(a, button, input, [tabindex])').count(), 0);
 
   // From the copy button the focus moves on past the notes to the footer.
   await page.locator('.copy-btn').focus();
@@ -351,3 +280,163 @@ for (const os of ['windows', 'ios']) {
     for (const node of result.contrast) t.diagnostic(`contrast ${node.fg} on ${node.bg}: ${node.ratio}:1`);
   });
 }
+
+// Chosen for Windows, then iOS chosen: neither shows on the iOS Settings step.
+async function carryFromWindows(page, extra = {}) {
+  await enter(page, 'windows', extra);
+  await w.goToStep(page, 'Settings');
+  await w.chooseSetting(page, 'enforce-tls-1.3', 'Yes');
+  await w.chooseSetting(page, 'VPN protocol', 'TCP');
+  await w.chooseSetting(page, 'enable-dco (Windows only)', 'Yes');
+  await w.chooseOs(page, 'ios');
+  await notesShown(page);
+}
+
+// What the notes list offers: each note's text and, for one that acts, its
+// button's accessible name and the description it is read with.
+async function notesWithButtons(page) {
+  return page.locator('.review-notes li').evaluateAll((items) => items.map((item) => {
+    const button = item.querySelector('button');
+    const text = item.querySelector('.note-text').textContent;
+    if (!button) return text;
+    const description = document.getElementById(button.getAttribute('aria-describedby')).textContent;
+    return { text, button: [button.type, button.textContent, button.getAttribute('aria-label'), description] };
+  }));
+}
+
+const CARRIED = {
+  tls: 'enforce-tls-1.3 is not offered for iOS but is written: it was chosen for another platform.',
+  dco: 'enable-dco (Windows only) is not offered for iOS but is written: it was chosen for Windows.',
+};
+
+function leaveOutButton(text, name) {
+  return { text, button: ['button', 'Leave out', name, text] };
+}
+
+test('"Leave out" withdraws the choice by keyboard: the document and the notes change at once', async (t) => {
+  const page = await browser.open(t, { clock: REVIEWED_AT });
+  await carryFromWindows(page, { proxies: [{ name: 'Office', host: 'p', password: 's3cret' }] });
+  assert.deepEqual(await notesWithButtons(page), [
+    leaveOutButton(CARRIED.tls, 'Leave out enforce-tls-1.3'),
+    leaveOutButton(CARRIED.dco, 'Leave out enable-dco (Windows only)'),
+    `Proxy 1: ${STORED_UNENCRYPTED}`,
+  ]);
+  assert.deepEqual((await audit(page)).violations, []);
+  assert.deepEqual(readPlist(await w.reviewText(page)).settings,
+    { 'enforce-tls-1-3': true, 'vpn-protocol': 'tcp', 'enable-dco': true });
+  // Notes never hold up the save.
+  assert.equal(await page.locator('#next').isDisabled(), false);
+
+  await page.locator('.copy-btn').focus();
+  await page.keyboard.press('Tab');
+  assert.deepEqual(await focused(page), { tag: 'button', type: 'button', name: 'Leave out enforce-tls-1.3', group: null });
+  await page.keyboard.press('Enter');
+  // At once: no frame passes before the list is whole again.
+  const after = await page.evaluate(() => ({
+    settings: document.querySelector('pre.output').textContent.includes('enforce-tls-1-3'),
+    notes: document.querySelectorAll('.review-notes li').length,
+  }));
+  assert.deepEqual(after, { settings: false, notes: 2 });
+  assert.deepEqual(await notesWithButtons(page), [
+    leaveOutButton(CARRIED.dco, 'Leave out enable-dco (Windows only)'),
+    `Proxy 1: ${STORED_UNENCRYPTED}`,
+  ]);
+  assert.deepEqual(await focused(page),
+    { tag: 'button', type: 'button', name: 'Leave out enable-dco (Windows only)', group: null },
+    'the focus goes to the next note\'s button');
+  await w.waitForStatus(page, 'Left out enforce-tls-1.3.');
+
+  await page.keyboard.press('Space');
+  assert.deepEqual(await notesWithButtons(page), [`Proxy 1: ${STORED_UNENCRYPTED}`]);
+  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'H1', 'no button left: the heading');
+  await w.waitForStatus(page, 'Left out enable-dco (Windows only).');
+  assert.deepEqual(readPlist(await page.locator('pre.output').textContent()).settings, { 'vpn-protocol': 'tcp' });
+
+  // Withdrawn, not hidden: back on Windows neither is chosen.
+  await w.chooseOs(page, 'windows');
+  await w.goToStep(page, 'Settings');
+  for (const label of ['enforce-tls-1.3', 'enable-dco (Windows only)']) {
+    assert.equal(await w.settingOption(page, label, 'Yes').getAttribute('aria-pressed'), 'false', label);
+  }
+  assert.equal(await w.settingOption(page, 'VPN protocol', 'TCP').getAttribute('aria-pressed'), 'true');
+});
+
+test('"Leave out" of the last acting note, by pointer, moves the focus to the heading', async (t) => {
+  const page = await browser.open(t);
+  await carryFromWindows(page);
+  await page.getByRole('button', { name: 'Leave out enable-dco (Windows only)' }).click();
+  assert.deepEqual(await notesWithButtons(page), [leaveOutButton(CARRIED.tls, 'Leave out enforce-tls-1.3')]);
+  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'H1');
+  await page.getByRole('button', { name: 'Leave out enforce-tls-1.3' }).click();
+  assert.equal(await page.locator('.review-notes').count(), 0);
+  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'H1');
+  // Drawn again on a later visit, the notes are announced as before.
+  await w.goToStep(page, 'Settings');
+  await w.chooseOs(page, 'windows');
+  await w.goToStep(page, 'Settings');
+  await w.chooseSetting(page, 'allow-local-dns (Windows only)', 'Yes');
+  await w.chooseOs(page, 'macos');
+  assert.deepEqual(await notesShown(page),
+    ['allow-local-dns (Windows only) is not offered for macOS but is written: it was chosen for Windows.']);
+});
+
+// Every card noted, as many as the wizard offers.
+const CROWDED = {
+  url: 'htps://vpn corp.example.com:99999',
+  profiles: Array.from({ length: 10 }, (_, i) => ({ name: i % 2 ? 'Corp' : `Corp ${i}`, path: `C:\\p\\${i}.tlx` })),
+  proxies: Array.from({ length: 10 }, (_, i) => ({ name: `P${i}`, host: i % 2 ? 'p' : `p${i}`, port: '70000', password: 'x' })),
+};
+
+test('10 profiles and 10 proxies, all noted: the document first; the time the notes take', async (t) => {
+  const page = await browser.open(t);
+  await enter(page, 'macos', CROWDED);
+  const shown = await notesShown(page);
+  const order = await page.evaluate(() => Array.from(document.getElementById('step-body').children,
+    (child) => child.className || child.tagName));
+  assert.deepEqual(order, ['H1', 'lead', 'output', 'copy-row', 'review-notes']);
+
+  // The same answers, made in the page, built again and again.
+  const { notes, times } = await page.evaluate((given) => {
+    const answers = {
+      os: 'macos',
+      url: given.url,
+      profiles: given.profiles.map((card) => ({ ...card, killSwitch: false })),
+      proxies: given.proxies.map((card) => ({ basicAuth: false, username: '', ...card })),
+      settings: new Map(),
+    };
+    // The page's clock is coarse; a batch of builds gives the time of one.
+    const batch = () => {
+      const start = performance.now();
+      for (let run = 0; run < 50; run += 1) TLXReviewNotes.notesFor(answers);
+      return (performance.now() - start) / 50;
+    };
+    const times = Array.from({ length: 9 }, batch).sort((a, b) => a - b);
+    return { notes: TLXReviewNotes.notesFor(answers).map((note) => note.text), times };
+  }, CROWDED);
+  assert.deepEqual(shown, notes);
+  assert.equal(shown.length, 39, 'every card carries a note');
+  t.diagnostic(`notes for 10 profiles and 10 proxies: ${times[4].toFixed(3)} ms a build ` +
+    `(median of 9 batches of 50; slowest batch ${times[8].toFixed(3)} ms a build)`);
+});
+
+test('making the notes and the changes changes no answer, and what they give is frozen', async (t) => {
+  const page = await browser.open(t);
+  const outcome = await page.evaluate(() => {
+    const answers = {
+      os: 'macos',
+      url: ' htps://a b ',
+      profiles: [{ name: ' Corp ', path: 'C:\\x.tlx', killSwitch: true }, { name: 'Corp', path: '' }],
+      proxies: [{ name: '', host: '', port: '80', basicAuth: true, username: 'u', password: 'p' }],
+      settings: new Map([['enable-dco', true], ['colour', 'blue']]),
+    };
+    const before = JSON.stringify({ ...answers, settings: [...answers.settings] });
+    const notes = TLXReviewNotes.notesFor(answers);
+    const changes = TLXReviewNotes.changesSince(answers, { ...answers, url: '' });
+    return {
+      unchanged: JSON.stringify({ ...answers, settings: [...answers.settings] }) === before,
+      frozen: [notes, ...notes, changes].every((value) => Object.isFrozen(value)),
+      some: notes.length > 0 && changes.length > 0,
+    };
+  });
+  assert.deepEqual(outcome, { unchanged: true, frozen: true, some: true });
+});

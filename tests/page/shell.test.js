@@ -49,12 +49,12 @@ function expectedPills(current) {
 
 test('the page directory holds exactly the page files', () => {
   assert.deepEqual(listFiles(path.join(ROOT, 'ui')).sort(), [
-    'assets/app.js', 'assets/bg.png', 'assets/data.js', 'assets/plist.js', 'assets/session.js',
-    'assets/styles.css', 'index.html',
+    'assets/app.js', 'assets/bg.png', 'assets/cards.js', 'assets/data.js', 'assets/plist.js',
+    'assets/review-notes.js', 'assets/session.js', 'assets/styles.css', 'index.html',
   ]);
 });
 
-test('the skeleton loads its style sheet and four plain scripts in order', async (t) => {
+test('the skeleton loads its style sheet and its plain scripts in order', async (t) => {
   const page = await browser.open(t);
   const skeleton = await page.evaluate(() => ({
     title: document.title,
@@ -77,8 +77,8 @@ test('the skeleton loads its style sheet and four plain scripts in order', async
     charset: 'UTF-8',
     viewport: 'width=device-width, initial-scale=1.0',
     styles: ['assets/styles.css'],
-    scripts: [['assets/data.js', ''], ['assets/plist.js', ''], ['assets/session.js', ''],
-      ['assets/app.js', '']],
+    scripts: [['assets/data.js', ''], ['assets/plist.js', ''], ['assets/cards.js', ''],
+      ['assets/review-notes.js', ''], ['assets/session.js', ''], ['assets/app.js', '']],
     prev: ['nav-btn', '< Previous'],
     next: ['nav-btn primary'],
     footer: ['status', 'nav'],
@@ -86,16 +86,18 @@ test('the skeleton loads its style sheet and four plain scripts in order', async
   });
 });
 
-test('the scripts publish TLX_DATA, TLXPlist and TLXSession and nothing else', async (t) => {
+test('the scripts publish their frozen objects and nothing else', async (t) => {
   const page = await browser.open(t);
   const added = await page.evaluate(() => {
     const blank = document.createElement('iframe');
     document.body.appendChild(blank);
     const own = new Set(Object.getOwnPropertyNames(blank.contentWindow));
     blank.remove();
-    return Object.getOwnPropertyNames(window).filter((name) => !own.has(name)).sort();
+    return Object.getOwnPropertyNames(window).filter((name) => !own.has(name)).sort()
+      .map((name) => [name, Object.isFrozen(window[name])]);
   });
-  assert.deepEqual(added, ['TLXPlist', 'TLXSession', 'TLX_DATA']);
+  assert.deepEqual(added, [['TLXCards', true], ['TLXDocuments', true], ['TLXPlist', true], ['TLXReviewNotes', true],
+    ['TLXSession', true], ['TLX_DATA', true]]);
 });
 
 test('the first screen is Welcome with Previous hidden and Next disabled', async (t) => {

@@ -35,7 +35,7 @@ FileAnswer ask_save(shell::DialogFacility& dialog, const Json& args) {
 
 FileAnswer ask_open(shell::DialogFacility& dialog, const Json& args) {
   shell::OpenRequest request;
-  request.filters = {{"Configuration documents", {"*.tlxc", "*.plist"}}, {"All files", {"*"}}};
+  request.filters = {{"Configuration documents", {"tlxc", "plist"}}, {"All files", {}}};
   if (args.contains("folder")) request.directory = args["folder"].get<std::string>();
   return dialog.open(std::move(request));
 }
@@ -134,8 +134,8 @@ TEST_F(DialogTest, AWorkerWaitsForTheOpenPanelAndGetsTheChosenFile) {
   EXPECT_EQ(gtk_file_chooser_get_action(chooser), GTK_FILE_CHOOSER_ACTION_OPEN);
   EXPECT_FALSE(gtk_file_chooser_get_select_multiple(chooser));
   EXPECT_EQ(test::chooser_filters(chooser),
-            (std::vector<shell::FileFilter>{{"Configuration documents", {"*.tlxc", "*.plist"}},
-                                            {"All files", {"*"}}}));
+            (std::vector<test::ChooserFilter>{{"Configuration documents", {"*.tlxc", "*.plist"}},
+                                              {"All files", {"*"}}}));
   const shell::gtk::GCharPtr started_in(gtk_file_chooser_get_current_folder(chooser));
   EXPECT_STREQ(started_in.get(), folder.path().c_str());
   ASSERT_TRUE(gtk_file_chooser_select_filename(chooser, path.c_str()));

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +45,7 @@ constexpr char kQuitChildFlag[] = "--quit-child";
 constexpr shell::Settings kSettings{
     .product = {.name = "Menu_Bar Fixture",
                 .version = "1.2.3",
-                .identifier = "net.tunnelix.MenuBarFixture",
-                .package_name = "menu-bar-fixture"},
+                .identifier = "net.tunnelix.MenuBarFixture"},
     .windows = test::kFixtureWindows,
 };
 
@@ -58,7 +59,6 @@ constexpr shell::Settings kBridgedSettings{
 const AboutRecord kFixtureRecord{
     .name = "Fixture",
     .version = "0.1.0",
-    .short_version = "0.1.0",
     .copyright = "Copyright © 2026 Fixture Makers",
     .credits = "Feedback: fixture@example.com",
 };
@@ -250,36 +250,25 @@ TEST_F(MenuBarTest, AboutItemShowsTheRecordModalToTheWindow) {
   }));
 }
 
-TEST_F(MenuBarTest, AboutDialogShowsEveryFieldGtkHasRoomFor) {
-  // The fixture's record with every other field set as well, and a short
-  // version that differs from the version.
+TEST_F(MenuBarTest, AboutDialogShowsTheRecordsIcon) {
+  // Two pixels: opaque red, then half-transparent blue.
+  static constexpr std::uint8_t kPixels[] = {255, 0, 0, 255, 0, 0, 255, 128};
   AboutRecord record = kFixtureRecord;
-  record.short_version = "0.1.0-beta";
-  record.authors = "A. Author";
-  record.comments = "Does things.";
-  record.license = "Use freely.";
-  record.website = "https://example.com/";
-  record.website_label = "Example site";
-  record.icon = "computer";
+  record.icon = {kPixels, 2, 1};
   ASSERT_NO_FATAL_FAILURE(start({{{"Example", {Item{Standard::about, record}}}}}));
 
   g_action_group_activate_action(G_ACTION_GROUP(app_), "about", nullptr);
   auto* dialog = GTK_ABOUT_DIALOG(harness_->wait_for_toplevel(is_about_dialog));
   ASSERT_TRUE(dialog);
 
-  EXPECT_STREQ(gtk_about_dialog_get_program_name(dialog), "Fixture");
-  EXPECT_STREQ(gtk_about_dialog_get_version(dialog), "0.1.0 (0.1.0-beta)");
-  EXPECT_STREQ(gtk_about_dialog_get_comments(dialog),
-               "Does things.\nFeedback: fixture@example.com");
-  EXPECT_STREQ(gtk_about_dialog_get_copyright(dialog), "Copyright © 2026 Fixture Makers");
-  const char* const* authors = gtk_about_dialog_get_authors(dialog);
-  ASSERT_NE(authors, nullptr);
-  EXPECT_STREQ(authors[0], "A. Author");
-  EXPECT_EQ(authors[1], nullptr);
-  EXPECT_STREQ(gtk_about_dialog_get_license(dialog), "Use freely.");
-  EXPECT_STREQ(gtk_about_dialog_get_website(dialog), "https://example.com/");
-  EXPECT_STREQ(gtk_about_dialog_get_website_label(dialog), "Example site");
-  EXPECT_STREQ(gtk_about_dialog_get_logo_icon_name(dialog), "computer");
+  GdkPixbuf* logo = gtk_about_dialog_get_logo(dialog);
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(gdk_pixbuf_get_width(logo), 2);
+  EXPECT_EQ(gdk_pixbuf_get_height(logo), 1);
+  ASSERT_TRUE(gdk_pixbuf_get_has_alpha(logo));
+  const std::uint8_t* shown = gdk_pixbuf_read_pixels(logo);
+  EXPECT_EQ(std::vector<std::uint8_t>(shown, shown + 8),
+            std::vector<std::uint8_t>(std::begin(kPixels), std::end(kPixels)));
   gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ TEST(MenuCheck, RefusesWhatNoPlatformCanShow) {
   const Submenu edit{"Edit", {Item{Standard::copy}}};
   const Submenu quit{"App", {Item{Standard::quit}}};
   const AboutRecord record;
+  const std::uint8_t pixels[8] = {};
+  const AboutRecord with_icon{.icon = {pixels, 2, 1}};
+  const AboutRecord with_short_icon{.icon = {pixels, 2, 2}};
   struct Case {
     const char* what;
     shell::menu::Menu menu;
@@ -53,6 +57,10 @@ TEST(MenuCheck, RefusesWhatNoPlatformCanShow) {
        {{{"App", {Item{Standard::about, record}}},
          {"Help", {Separator{}, Item{Standard::about, record}}}}},
        "menu \"Help\", entry 2: more than one About item"},
+      {"About with an icon", {{{"Help", {Item{Standard::about, with_icon}}}}}, "accepted"},
+      {"About with an icon short of pixels",
+       {{{"Help", {Separator{}, Item{Standard::about, with_short_icon}}}}},
+       "menu \"Help\", entry 2: the About icon's pixels do not fill 2 x 2"},
   };
   for (const auto& [what, menu, expected] : cases) {
     EXPECT_EQ(problem(menu), expected) << what;

@@ -63,17 +63,17 @@ TEST(SettingsCheck, RefusesWhatItCannot) {
 TEST(SettingsCheck, RefusesAnIconWhosePixelsDoNotFillIt) {
   const WindowSettings main[] = {{.label = "main", .url = "index.html"}};
   const std::uint8_t pixels[8] = {};
-  const auto checked = [&](shell::WindowIcon icon) {
-    return problem(shell::detail::check_settings(
-        Settings{.windows = main, .default_window_icon = icon}, test::kFixturePage));
+  const auto checked = [&](shell::Image icon) {
+    return problem(
+        shell::detail::check_settings(Settings{.windows = main, .icon = icon}, test::kFixturePage));
   };
   EXPECT_EQ(checked({}), "accepted");
   EXPECT_EQ(checked({pixels, 2, 1}), "accepted");
-  EXPECT_EQ(checked({pixels, 2, 2}), "The default window icon's pixels do not fill 2 x 2");
+  EXPECT_EQ(checked({pixels, 2, 2}), "The application icon's pixels do not fill 2 x 2");
   EXPECT_EQ(checked({std::span(pixels, 7), 2, 1}),
-            "The default window icon's pixels do not fill 2 x 1");
-  EXPECT_EQ(checked({{}, 1, 1}), "The default window icon's pixels do not fill 1 x 1");
-  EXPECT_EQ(checked({pixels, -2, -1}), "The default window icon's pixels do not fill -2 x -1");
+            "The application icon's pixels do not fill 2 x 1");
+  EXPECT_EQ(checked({{}, 1, 1}), "The application icon's pixels do not fill 1 x 1");
+  EXPECT_EQ(checked({pixels, -2, -1}), "The application icon's pixels do not fill -2 x -1");
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ inline constexpr shell::ProductInfo kFixtureProduct = {
     .name = "Shell Fixture",
     .version = "1.2.3",
     .identifier = "net.tunnelix.ShellFixture",
-    .package_name = "shell-fixture",
 };
 
 inline constexpr shell::Settings kFixtureSettings{

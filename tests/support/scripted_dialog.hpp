@@ -41,7 +41,7 @@ class ScriptedDialog final : public shell::DialogFacility {
 
 class NoTasks final : public shell::TaskRuntime {
  public:
-  void spawn(std::move_only_function<void()>) override { ADD_FAILURE() << "no task expected"; }
+  void spawn(shell::UniqueFunction<void()>) override { ADD_FAILURE() << "no task expected"; }
 };
 
 // What a command's handle reaches: the dialog, when there is one.

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "gtk/gobject_ptr.hpp"
-#include "shell/dialog.hpp"
 
 namespace test {
 
@@ -107,13 +106,20 @@ inline std::vector<std::string> shown_texts(GtkWidget* root) {
   return texts;
 }
 
-// The filters that a file chooser offers: each name with its glob patterns
-// (a MIME type shows as "type:" and the type).
-inline std::vector<shell::FileFilter> chooser_filters(GtkFileChooser* chooser) {
+// A filter as a file chooser offers it: its name and its glob patterns (a
+// MIME type shows as "type:" and the type).
+struct ChooserFilter {
+  std::string name;
+  std::vector<std::string> patterns;
+
+  bool operator==(const ChooserFilter&) const = default;
+};
+
+inline std::vector<ChooserFilter> chooser_filters(GtkFileChooser* chooser) {
   using GSListPtr = std::unique_ptr<GSList, shell::gtk::FreeWith<g_slist_free>>;
   using GVariantPtr = std::unique_ptr<GVariant, shell::gtk::FreeWith<g_variant_unref>>;
   using GVariantIterPtr = std::unique_ptr<GVariantIter, shell::gtk::FreeWith<g_variant_iter_free>>;
-  std::vector<shell::FileFilter> filters;
+  std::vector<ChooserFilter> filters;
   const GSListPtr list(gtk_file_chooser_list_filters(chooser));
   for (GSList* item = list.get(); item; item = item->next) {
     const GVariantPtr described(
@@ -122,7 +128,7 @@ inline std::vector<shell::FileFilter> chooser_filters(GtkFileChooser* chooser) {
     GVariantIter* iter = nullptr;
     g_variant_get(described.get(), "(&sa(us))", &name, &iter);
     const GVariantIterPtr rules(iter);
-    shell::FileFilter& filter = filters.emplace_back(shell::FileFilter{name, {}});
+    ChooserFilter& filter = filters.emplace_back(ChooserFilter{name, {}});
     guint32 kind = 0;
     const gchar* rule = nullptr;
     while (g_variant_iter_next(rules.get(), "(u&s)", &kind, &rule)) {

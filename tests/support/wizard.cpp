@@ -107,9 +107,9 @@ gboolean KeyForPanel::tick(gpointer self) {
   return G_SOURCE_CONTINUE;
 }
 
-Wizard::Wizard() {
-  auto harness =
-      Harness::start(host::make_app_builder(host::menu_hook), host::kSettings, host::kPage);
+Wizard::Wizard(std::optional<std::filesystem::path> start_file) {
+  auto harness = Harness::start(host::make_app_builder(host::menu_hook, std::move(start_file)),
+                                host::kSettings, host::kPage);
   if (!harness) throw std::runtime_error(harness.error().message);
   harness_ = std::move(*harness);
   x("windowfocus", "--sync", x_window(harness_->window("main")));

@@ -66,10 +66,11 @@ class KeyForPanel {
   GtkWindow* answered_ = nullptr;
 };
 
-// The wizard in the host, its window focused.
+// The wizard in the host, its window focused; given `start_file`, as if
+// started with that file on the command line.
 class Wizard {
  public:
-  Wizard();
+  explicit Wizard(std::optional<std::filesystem::path> start_file = std::nullopt);
 
   Harness& harness() { return *harness_; }
 

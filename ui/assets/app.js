@@ -496,52 +496,20 @@
 
   // ---- Documents ---------------------------------------------------------
 
-  function trimmed(text) {
-    return String(text).trim();
-  }
-
-  // Digit-only ports become numbers; a run of digits too long to hold exactly
-  // stays text rather than being written as a rounded number.
-  function portValue(text) {
-    if (/^[0-9]+$/.test(text)) {
-      const number = Number(text);
-      if (Number.isSafeInteger(number)) return number;
-    }
-    return text;
-  }
+  const { trimmed, portValue, profileTexts, proxyTexts } = TLXCards;
 
   // Without a prototype, a key such as "__proto__" from an opened file is a
   // member like any other.
-  function collectSettings() {
+  function collectSettings(answers) {
     const copy = Object.create(null);
-    for (const [key, value] of state.settings) copy[key] = value;
+    for (const [key, value] of answers.settings) copy[key] = value;
     return copy;
   }
 
-  // The trimmed texts of a profile card, which both the document and the
-  // Review notes are made of; null for a card that the document leaves out,
-  // one with neither a name nor a path.
-  function profileTexts(record) {
-    const texts = { name: trimmed(record.name), path: trimmed(record.path) };
-    return texts.name || texts.path ? texts : null;
-  }
-
-  // Likewise for a proxy card, left out with neither a name nor a host.
-  function proxyTexts(record) {
-    const texts = {
-      name: trimmed(record.name),
-      host: trimmed(record.host),
-      port: trimmed(record.port),
-      username: trimmed(record.username),
-      password: trimmed(record.password),
-    };
-    return texts.name || texts.host ? texts : null;
-  }
-
-  function collectProfiles() {
-    const withKillSwitch = platform().killSwitch;
+  function collectProfiles(answers) {
+    const withKillSwitch = TLX_DATA.platforms[answers.os].killSwitch;
     const entries = [];
-    for (const record of state.profiles) {
+    for (const record of answers.profiles) {
       const texts = profileTexts(record);
       if (!texts) continue;
       const entry = {};
@@ -553,9 +521,9 @@
     return entries;
   }
 
-  function collectProxies() {
+  function collectProxies(answers) {
     const entries = [];
-    for (const record of state.proxies) {
+    for (const record of answers.proxies) {
       const texts = proxyTexts(record);
       if (!texts) continue;
       const entry = {};
@@ -576,11 +544,13 @@
     return JSON.stringify(value, null, 2);
   }
 
-  function buildConfig() {
-    const settings = collectSettings();
-    const profiles = collectProfiles();
-    const proxies = collectProxies();
-    const importUrl = trimmed(state.url);
+  // The document of `answers` (the wizard's state, or answers of the same
+  // shape), for the platform that they have chosen.
+  function buildConfig(answers) {
+    const settings = collectSettings(answers);
+    const profiles = collectProfiles(answers);
+    const proxies = collectProxies(answers);
+    const importUrl = trimmed(answers.url);
 
     let restrictions = null;
     if ('user_restrictions' in settings) {
@@ -589,7 +559,7 @@
     }
 
     const doc = {};
-    const isPlist = platform().output === 'plist';
+    const isPlist = TLX_DATA.platforms[answers.os].output === 'plist';
     if (isPlist) doc.modifiedWhen = new Date().toISOString();
     if (Object.keys(settings).length > 0) doc.settings = settings;
     if (isPlist && restrictions) doc.user_restrictions = restrictions;
@@ -604,7 +574,7 @@
     body.appendChild(el('p', { class: 'lead', text: 'Please review your final configuration:' }));
     body.appendChild(el('pre', {
       class: 'output',
-      text: buildConfig(),
+      text: buildConfig(state),
       // Focusable so the document can be scrolled from the keyboard.
       tabindex: '0',
       role: 'region',
@@ -618,8 +588,6 @@
   // ---- Review: copying and notes -----------------------------------------
 
   const COPY_REFUSED = 'Could not copy: the page is not allowed to use the clipboard.';
-  const PORT_MIN = 1;
-  const PORT_MAX = 65535;
 
   // What the copy button hands on: for iOS the root dictionary, which is what
   // the XML field of a device-management console takes; else the whole file.
@@ -628,11 +596,11 @@
       return {
         label: 'Copy dictionary',
         hint: 'for the XML field of a device-management console',
-        text: () => rootDictionary(buildConfig()),
+        text: () => rootDictionary(buildConfig(state)),
         done: 'Copied the dictionary to the clipboard.',
       };
     }
-    return { label: 'Copy', text: buildConfig, done: 'Copied the document to the clipboard.' };
+    return { label: 'Copy', text: () => buildConfig(state), done: 'Copied the document to the clipboard.' };
   }
 
   // The root dictionary stands in column 1; every nested one is indented, and
@@ -695,70 +663,27 @@
     return copied;
   }
 
-  function leftOutNote(label, text) {
-    const count = TLXPlist.countLeftOut(text);
-    if (count === 0) return null;
-    return label + ': ' + (count === 1
-      ? '1 character that a property list cannot hold is left out.'
-      : count + ' characters that a property list cannot hold are left out.');
-  }
+  // The notes are made in review-notes.js. "Leave out" is the one note that
+  // changes an answer; the notes are then redrawn in place and the focus
+  // goes on from the note that was left out.
+  let notesInPlace = false;
 
-  function portNote(card, port) {
-    if (!port) return null;
-    const value = portValue(port);
-    if (typeof value === 'number' && value >= PORT_MIN && value <= PORT_MAX) return null;
-    const written = typeof value === 'number' ? 'the number ' + value : 'text';
-    return card + ': port "' + port + '" is not a number from ' + PORT_MIN + ' to ' + PORT_MAX +
-      '; it is written as ' + written + '.';
-  }
-
-  // Read from the same texts as the builder, so the notes speak of exactly
-  // what the document holds.
-  function proxyNotes(record, index, isPlist) {
-    const card = 'Proxy ' + (index + 1);
-    const texts = proxyTexts(record);
-    if (!texts) return [];
-    const notes = [portNote(card, texts.port)];
-    if (isPlist) {
-      if (texts.password) {
-        notes.push(card + ': the password is stored in the managed app configuration, ' +
-          'which the device keeps unencrypted.');
-      }
-      for (const [field, text] of Object.entries(texts)) {
-        notes.push(leftOutNote(card + ', ' + field, text));
-      }
-    }
-    return notes;
-  }
-
-  function profileNotes(record, index) {
-    const card = 'Profile ' + (index + 1);
-    const texts = profileTexts(record);
-    if (!texts) return [];
-    return Object.entries(texts).map(([field, text]) => leftOutNote(card + ', ' + field, text));
-  }
-
-  // In the order of the document: proxies, profiles, then the URL / SiteTag.
-  function reviewNotes() {
-    const isPlist = platform().output === 'plist';
-    const notes = state.proxies.flatMap((record, index) => proxyNotes(record, index, isPlist));
-    if (isPlist) {
-      notes.push(...state.profiles.flatMap(profileNotes));
-      notes.push(leftOutNote('URL / SiteTag', trimmed(state.url)));
-    }
-    return notes.filter((note) => note !== null);
-  }
-
-  // A live region announces what is added to it, not what it holds when it
-  // appears; so the list is drawn empty first and filled after that frame.
   function renderNotes(body) {
-    const notes = reviewNotes();
-    if (notes.length === 0) return;
-    const list = el('ul', { class: 'review-notes', 'aria-live': 'polite', 'aria-label': 'Notes' });
-    body.appendChild(list);
-    requestAnimationFrame(() => setTimeout(() => {
-      list.replaceChildren(...notes.map((note) => el('li', { text: note })));
-    }));
+    TLXReviewNotes.render(body, {
+      notes: TLXReviewNotes.notesFor(state),
+      inPlace: notesInPlace,
+      onLeaveOut: leaveOut,
+      opened: opened && { name: opened.name, changes: TLXReviewNotes.changesSince(opened.answers, state) },
+    });
+  }
+
+  function leaveOut(note, index) {
+    state.settings.delete(note.leaveOut.key);
+    notesInPlace = true;
+    render();
+    notesInPlace = false;
+    if (!TLXReviewNotes.focusNoteFrom(byId('step-body'), index)) focusStepHeading();
+    setStatus('Left out ' + note.leaveOut.label + '.');
   }
 
   // ---- Saving ------------------------------------------------------------
@@ -794,9 +719,14 @@
     setStatus('Downloaded ' + name + ' (browser mode).');
   }
 
+  // Set while the host shows its save or open panel: the host shows one at a
+  // time, so Ctrl+O then does nothing rather than fail.
+  let hostPanelPending = false;
+
+
   // Resolves true once the document was saved (or offered as a download).
   async function createConfig() {
-    const content = buildConfig();
+    const content = buildConfig(state);
     const name = saveName();
     const answers = TLXSession.mark();
     const core = hostCore();
@@ -805,6 +735,7 @@
       TLXSession.settle(answers);
       return true;
     }
+    hostPanelPending = true;
     try {
       const answer = await core.invoke('save_config', saveArguments(content, name));
       setStatus(answer ? 'Saved to: ' + answer : 'Save cancelled.');
@@ -813,6 +744,8 @@
     } catch (failure) {
       setStatus('Error saving: ' + failureText(failure));
       return false;
+    } finally {
+      hostPanelPending = false;
     }
   }
 
@@ -825,9 +758,9 @@
   const JSON_PLATFORMS = ['windows', 'macos'];
 
   // The file opened last: its name, its folder (none for a file dropped or
-  // picked in a browser, which has no path) and the places left out of it.
+  // picked in a browser, which has no path), the places left out of it and
+  // the answers read from it, which Review compares with the answers now.
   let opened = null;
-  let hostOpenPending = false;
   let fileInput = null;
 
   // A text that is no document of ours at all; the message gives the reason.
@@ -1124,26 +1057,34 @@
       return;
     }
     if (hasEnteredAnswers() && !(await agreesToReplace(name))) return;
+    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: structuredClone(read.answers) };
     Object.assign(state, read.answers);
     TLXSession.settle();
-    opened = { name, folder: folderOf(path), notKept: read.notKept };
     current = state.os === null ? 0 : steps.length - 1;
     render();
     focusStepHeading();
     setStatus(openedStatus());
   }
 
-  async function openThroughHost(core) {
-    if (hostOpenPending) return;
-    hostOpenPending = true;
+  // One host command that answers a document or null: open_config for the
+  // file chosen in the host's panel, start_file for one given at start.
+  async function openThroughHost(core, command) {
+    if (hostPanelPending) return;
+    hostPanelPending = true;
     try {
-      const file = await core.invoke('open_config', {});
+      const file = await core.invoke(command, {});
       if (file) await openText(file.name, file.content, file.path);
     } catch (failure) {
       setStatus('Error opening: ' + failureText(failure));
     } finally {
-      hostOpenPending = false;
+      hostPanelPending = false;
     }
+  }
+
+  // A document given to the program at start opens as if chosen with Ctrl+O.
+  function openStartFile() {
+    const core = hostCore();
+    if (core) openThroughHost(core, 'start_file');
   }
 
   // File.text() would replace invalid bytes silently; the strict decoder
@@ -1191,7 +1132,7 @@
 
   function startOpen() {
     const core = hostCore();
-    if (core) openThroughHost(core);
+    if (core) openThroughHost(core, 'open_config');
     else chooseFileInBrowser();
   }
 
@@ -1286,6 +1227,38 @@
     return args;
   }
 
+  // ---- The documents for other callers -----------------------------------
+
+  // Answers held apart from the wizard's own, as plain values: the settings as
+  // [key, value] pairs, and a card's missing fields empty.
+  function answersFrom(plain) {
+    return {
+      ...emptyAnswers(),
+      ...plain,
+      profiles: (plain.profiles || []).map((record) => ({ ...emptyProfile(), ...record })),
+      proxies: (plain.proxies || []).map((record) => ({ ...emptyProxy(), ...record })),
+      settings: new Map(plain.settings || []),
+    };
+  }
+
+  function plainAnswers(answers) {
+    return { ...answers, settings: [...answers.settings] };
+  }
+
+  // The readers, the builder, the notes and the changes since an open,
+  // without the wizard's state: what the page's tables call in every engine
+  // that runs it. read() throws an Error whose message is the reason a text
+  // is refused.
+  window.TLXDocuments = Object.freeze({
+    read(text, chosenOs = null) {
+      const read = readAnswers(readDocumentTree(text), chosenOs);
+      return { answers: plainAnswers(read.answers), notKept: read.notKept };
+    },
+    build: (answers) => buildConfig(answersFrom(answers)),
+    notes: (answers) => TLXReviewNotes.notesFor(answersFrom(answers)),
+    changes: (before, now) => TLXReviewNotes.changesSince(answersFrom(before), answersFrom(now)),
+  });
+
   // ---- Start -------------------------------------------------------------
 
   window.addEventListener('DOMContentLoaded', () => {
@@ -1303,5 +1276,6 @@
       setStatus,
     });
     render();
+    openStartFile();
   });
 })();

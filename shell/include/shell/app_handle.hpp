@@ -1,10 +1,11 @@
 #pragma once
 
 #include <concepts>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "shell/unique_function.hpp"
 
 namespace shell {
 
@@ -15,7 +16,7 @@ class Facility;
 class TaskRuntime {
  public:
   virtual ~TaskRuntime() = default;
-  virtual void spawn(std::move_only_function<void()> task) = 0;
+  virtual void spawn(UniqueFunction<void()> task) = 0;
 };
 
 namespace detail {

@@ -12,9 +12,12 @@
 
 namespace shell {
 
+// A choice of the files that a panel offers: a name for people and the file
+// name extensions that it admits, without their dot ("plist"). No extensions:
+// every file.
 struct FileFilter {
   std::string name;
-  std::vector<std::string> patterns;
+  std::vector<std::string> extensions;
 
   bool operator==(const FileFilter&) const = default;
 };

@@ -5,6 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "shell/image.hpp"
+
 // The application menu as data. The platform's menu facility gives each
 // standard item its title, key equivalent and action; callers pass no titles
 // for standard items.
@@ -27,19 +29,15 @@ enum class Standard {
   close_window,
 };
 
-// The data of the About item; the platform's About panel shows the set fields.
+// What the About item shows, as every platform's About panel has room for;
+// the panel shows the set fields. The icon's pixels must outlive the
+// application.
 struct AboutRecord {
   std::optional<std::string> name{};
   std::optional<std::string> version{};
-  std::optional<std::string> short_version{};
-  std::optional<std::string> authors{};
-  std::optional<std::string> comments{};
   std::optional<std::string> copyright{};
-  std::optional<std::string> license{};
-  std::optional<std::string> website{};
-  std::optional<std::string> website_label{};
-  std::optional<std::string> credits{};
-  std::optional<std::string> icon{};
+  std::optional<std::string> credits{};  // one line or a few, shown at once
+  Image icon{};                          // empty: none
 };
 
 struct Item {

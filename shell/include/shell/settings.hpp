@@ -1,9 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
+
+#include "shell/image.hpp"
 
 // The application's fixed configuration, compiled in as one constant. Every
 // field has the shell's default; an application states only what differs.
@@ -13,7 +14,6 @@ struct ProductInfo {
   std::string_view name{};
   std::string_view version{};
   std::string_view identifier{};  // reverse-DNS application identifier
-  std::string_view package_name{};
 };
 
 struct WindowSettings {
@@ -50,21 +50,15 @@ struct Grant {
   std::span<const std::string_view> permissions{};
 };
 
-// An image of width x height pixels, four bytes each (red, green, blue,
-// alpha not premultiplied), rows top to bottom. Empty: no icon.
-struct WindowIcon {
-  std::span<const std::uint8_t> rgba{};
-  int width = 0;
-  int height = 0;
-};
-
 struct Settings {
   ProductInfo product{};
   std::span<const WindowSettings> windows{};
   bool bridge = false;
   SecuritySettings security{};
   std::span<const Grant> grants{};
-  WindowIcon default_window_icon{};  // of every window the application opens
+  // The application's icon, where the platform shows one at run time (on
+  // every window's frame, say). Empty: the platform's own.
+  Image icon{};
 };
 
 }  // namespace shell

@@ -7,6 +7,17 @@
 // `deferred` at the moment the test chooses.
 function bridgeScript(host) {
   return `(() => {
+    // A host started without a document, unless the test's host answers
+    // start_file itself (it says so with startFile: true): the call then
+    // stays out of the recorded ones.
+    const answerNoStartFile = (host) => {
+      const core = host && host.core;
+      if (!core || typeof core.invoke !== 'function' || host.startFile) return;
+      const invoke = core.invoke;
+      core.invoke = function (command, ...rest) {
+        return command === 'start_file' ? Promise.resolve(null) : invoke.call(this, command, ...rest);
+      };
+    };
     const calls = [];
     const pending = [];
     const record = (fn) => function (...args) {
@@ -22,6 +33,7 @@ function bridgeScript(host) {
       },
     });
     window.__HOST__ = ${host};
+    answerNoStartFile(window.__HOST__);
   })();`;
 }
 

@@ -59,4 +59,4 @@ function useBrowser() {
   return { open };
 }
 
-module.exports = { ROOT, useBrowser };
+module.exports = { PAGE_URL, ROOT, findOnPath, useBrowser };

@@ -1,0 +1,53 @@
+#include "command_line.hpp"
+
+#include <string_view>
+
+#include "product.hpp"
+
+namespace host {
+namespace {
+
+using product::kProgram;
+using product::kVersion;
+
+std::string usage() {
+  return std::string("Usage: ") + std::string(kProgram) +
+         " [FILE]\n"
+         "Write configuration documents for the Tunnelix Connect VPN client.\n"
+         "\n"
+         "  FILE       a .tlxc or .plist document to open at start\n"
+         "  --help     show this help and exit\n"
+         "  --version  show the version and exit\n";
+}
+
+PrintAndExit misuse(const std::string& problem) {
+  return {std::string(kProgram) + ": " + problem + "\n" + usage(), true, 2};
+}
+
+}  // namespace
+
+CommandLine read_command_line(std::span<const char* const> args,
+                              const std::filesystem::path& working_folder) {
+  std::optional<std::filesystem::path> file;
+  bool options_ended = false;
+  for (const std::string_view arg : args) {
+    if (!options_ended && arg == "--") {
+      options_ended = true;
+    } else if (!options_ended && arg == "--help") {
+      return PrintAndExit{usage(), false, 0};
+    } else if (!options_ended && arg == "--version") {
+      return PrintAndExit{std::string(kProgram) + " " + std::string(kVersion) + "\n", false, 0};
+    } else if (!options_ended && arg.starts_with('-')) {
+      return misuse("unknown option " + std::string(arg));
+    } else if (file) {
+      return misuse("one file at most");
+    } else if (arg.empty()) {
+      return misuse("the file name is empty");
+    } else {
+      file = working_folder / arg;
+    }
+  }
+  return RunWizard{std::move(file)};
+}
+
+}  // namespace host

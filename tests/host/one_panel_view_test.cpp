@@ -1,0 +1,174 @@
+// One panel at a time for the window: the host's save and open commands,
+// called by page script that does not wait for the panel it asked for.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <ranges>
+#include <string>
+
+#include "app_settings.hpp"
+#include "fixture_page.hpp"
+#include "menu_hook.hpp"
+#include "page_calls.hpp"
+#include "startup.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using shell::Json;
+using test::Harness;
+
+constexpr const char* kRefused = "Another dialog is already open.";
+
+// A figure of /proc/self/status: "Threads", "VmRSS" (in kB).
+long process_status(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+int shown_file_panels() {
+  return static_cast<int>(std::ranges::count_if(Harness::toplevels(), [](GtkWindow* window) {
+    return GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_mapped(GTK_WIDGET(window));
+  }));
+}
+
+class OnePanel : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto harness = Harness::start(host::make_app_builder(host::menu_hook), host::kSettings,
+                                  test::kFixturePage);
+    ASSERT_TRUE(harness) << harness.error().message;
+    harness_ = std::move(*harness);
+  }
+
+  // Starts `count` calls of `command` at once; their outcomes gather in
+  // window.outcomes in the order in which they settle.
+  void start_calls(const std::string& command, const Json& args, int count) {
+    ASSERT_TRUE(harness_->run_script(
+        "main",
+        "window.outcomes = [];\n"
+        "for (let i = 0; i < " +
+            std::to_string(count) +
+            "; i++) {\n"
+            "  __HOST__.core.invoke(" +
+            Json(command).dump() + ", " + args.dump() +
+            ").then((ok) => outcomes.push({ ok }), (error) => outcomes.push({ error }));\n"
+            "}"));
+  }
+
+  Json outcomes() {
+    return harness_->run_script("main", "return window.outcomes;").value_or(Json::array());
+  }
+
+  bool settled(std::size_t count) {
+    return harness_->run_until([&] { return outcomes().size() >= count; });
+  }
+
+  GtkWindow* panel() {
+    auto* found = harness_->wait_for_toplevel(
+        [](GtkWindow* window) { return GTK_IS_FILE_CHOOSER_DIALOG(window); });
+    harness_->run_for(500ms);  // a panel ignores answers in its first moments
+    return found;
+  }
+
+  std::unique_ptr<Harness> harness_;
+};
+
+struct Command {
+  const char* name;
+  Json args;
+};
+
+void PrintTo(const Command& command, std::ostream* out) { *out << command.name; }
+
+const Command kCommands[] = {
+    {"open_config", Json::object()},
+    {"save_config", {{"content", "x"}, {"defaultName", "global-config.tlxc"}}},
+};
+
+class OnePanelPerCommand : public OnePanel, public testing::WithParamInterface<Command> {};
+
+TEST_P(OnePanelPerCommand, AHundredCallsAtOnceShowOnePanelAndTheRestAreRefusedAtOnce) {
+  start_calls(GetParam().name, GetParam().args, 100);
+  auto* shown = panel();
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(settled(99)) << outcomes();
+  EXPECT_EQ(outcomes(), Json(std::vector<Json>(99, test::error(kRefused))));
+  EXPECT_EQ(shown_file_panels(), 1);
+
+  gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_CANCEL);
+  ASSERT_TRUE(settled(100));
+  EXPECT_EQ(outcomes()[99], test::ok(nullptr));
+  // The window may show a panel again.
+  start_calls("open_config", Json::object(), 1);
+  shown = panel();
+  ASSERT_TRUE(shown);
+  gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_CANCEL);
+  EXPECT_TRUE(settled(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, OnePanelPerCommand, testing::ValuesIn(kCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OnePanel, TheOtherCommandIsRefusedToo) {
+  start_calls("open_config", Json::object(), 1);
+  auto* shown = panel();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(test::invoke(*harness_, "save_config", kCommands[1].args), test::error(kRefused));
+  EXPECT_EQ(test::invoke(*harness_, "dialog.message", {{"text", "hi"}}), test::error(kRefused));
+  EXPECT_EQ(shown_file_panels(), 1);
+  gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_CANCEL);
+  EXPECT_TRUE(settled(1));
+}
+
+// Reports the process's threads and memory before and after ten thousand
+// refused calls; the threads that answered them must be gone, and the memory
+// must not grow with them as stacked panels would make it.
+TEST_F(OnePanel, TenThousandRefusedCallsLeaveThreadsAndMemoryFlat) {
+  start_calls("open_config", Json::object(), 1);
+  auto* shown = panel();
+  ASSERT_TRUE(shown);
+  const long threads_before = process_status("Threads");
+  const long memory_before = process_status("VmRSS");
+  long most_threads = threads_before;
+  ASSERT_TRUE(harness_->run_script("main",
+                                   "window.refused = 0;\n"
+                                   "window.sent = (async () => {\n"
+                                   "  for (let batch = 0; batch < 100; batch++) {\n"
+                                   "    await Promise.allSettled(Array.from({ length: 100 "
+                                   "}, () => __HOST__.core.invoke('open_config', {})\n"
+                                   "      .catch((e) => { if (e === " +
+                                       Json(kRefused).dump() +
+                                       ") refused++; })));\n"
+                                       "  }\n"
+                                       "})();"));
+  ASSERT_TRUE(harness_->run_until(
+      [&] {
+        most_threads = std::max(most_threads, process_status("Threads"));
+        return harness_->run_script("main", "return refused;").value_or(Json(0)) == 10000;
+      },
+      120s));
+  harness_->run_until([&] { return process_status("Threads") <= threads_before; }, 5s);
+  const long threads_after = process_status("Threads");
+  const long memory_after = process_status("VmRSS");
+  RecordProperty("threads_before", std::to_string(threads_before));
+  RecordProperty("threads_most", std::to_string(most_threads));
+  RecordProperty("threads_after", std::to_string(threads_after));
+  RecordProperty("rss_kb_before", std::to_string(memory_before));
+  RecordProperty("rss_kb_after", std::to_string(memory_after));
+  std::cout << "10000 refused open_config: threads " << threads_before << " -> " << threads_after
+            << " (at most " << most_threads << "), RSS " << memory_before / 1024 << " -> "
+            << memory_after / 1024 << " MB\n";
+  EXPECT_LE(threads_after, threads_before);
+  EXPECT_LT(memory_after - memory_before, 64 * 1024);
+  EXPECT_EQ(shown_file_panels(), 1);
+  gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_CANCEL);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+'use strict';
+// The program's own web view: the shipped host on the packed page in a
+// private X server (build/tests/host/host-page-engine, which answers one
+// script per line). It runs the page as built, so it refuses to start on a
+// build older than the page's files.
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const readline = require('node:readline');
+const { ROOT } = require('../support/browser');
+const { answerOf, callSource } = require('./page-call');
+
+const BUILD = process.env.GCW_BUILD_DIR || path.join(ROOT, 'build');
+const ENGINE = path.join(BUILD, 'tests', 'host', 'host-page-engine');
+const WITH_XVFB = path.join(ROOT, 'tests', 'support', 'with-xvfb');
+const STDERR_KEPT = 4096;
+
+function newestPageFile(dir) {
+  let newest = { file: null, time: 0 };
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+    const file = path.join(dir, entry.name);
+    const found = entry.isDirectory() ? newestPageFile(file) : { file, time: fs.statSync(file).mtimeMs };
+    if (found.time > newest.time) newest = found;
+  }
+  return newest;
+}
+
+function checkBuilt() {
+  if (!fs.existsSync(ENGINE)) throw new Error(`${ENGINE} is missing: build first (scripts/build)`);
+  const page = newestPageFile(path.join(ROOT, 'ui'));
+  if (page.time > fs.statSync(ENGINE).mtimeMs) {
+    throw new Error(`${path.relative(ROOT, page.file)} is newer than the build: build again (scripts/build)`);
+  }
+}
+
+async function launch() {
+  checkBuilt();
+  const child = spawn(WITH_XVFB, [ENGINE], { stdio: ['pipe', 'pipe', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (chunk) => {
+    stderr = (stderr + chunk).slice(-STDERR_KEPT);
+  });
+  const waiting = [];
+  let ended = null;
+  const fail = (why) => {
+    ended = new Error(`host-page-engine ${why}; it printed:\n${stderr}`);
+    for (const { reject } of waiting.splice(0)) reject(ended);
+  };
+  child.on('error', (error) => fail(`could not start: ${error.message}`));
+  child.on('exit', (code, signal) => fail(`ended (${signal || code})`));
+  readline.createInterface({ input: child.stdout }).on('line', (line) => {
+    if (line === 'ready') waiting.shift()?.resolve();
+    else if (line.startsWith('answer ')) waiting.shift()?.resolve(JSON.parse(line.slice('answer '.length)));
+  });
+  const next = () => new Promise((resolve, reject) => {
+    if (ended) reject(ended);
+    else waiting.push({ resolve, reject });
+  });
+
+  await next();
+  return {
+    async evaluate(fn, arg) {
+      const answer = next();
+      child.stdin.write(JSON.stringify(`return await ${callSource(fn, arg)};`) + '\n');
+      const { ok, error } = await answer;
+      if (error !== undefined) throw new Error(`in webkit: ${error}`);
+      return answerOf(ok, 'webkit');
+    },
+    async close() {
+      if (ended) return;
+      const exited = new Promise((resolve) => child.once('exit', resolve));
+      child.stdin.end();
+      await exited;
+    },
+  };
+}
+
+module.exports = { launch };
