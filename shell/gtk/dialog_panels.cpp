@@ -41,7 +41,7 @@ FilePanel::FilePanel(GtkWindow* parent, const FilePanelKind& kind, const Request
     : chooser_(gtk_file_chooser_native_new(request.title ? request.title->c_str() : kind.title,
                                            parent, kind.action, kind.accept, "_Cancel")),
       name_(kind.name),
-      done_(std::move(done)) {
+      answer_(std::move(done)) {
   // For a folder that is gone, GTK starts in the nearest one above it.
   if (request.directory) {
     gtk_file_chooser_set_current_folder(chooser(), request.directory->c_str());
@@ -69,7 +69,7 @@ FilePanel::FilePanel(GtkWindow* parent, const OpenRequest& request,
 FilePanel::~FilePanel() {
   g_signal_handlers_disconnect_by_data(chooser_.get(), this);
   gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(chooser_.get()));
-  if (done_) done_(std::unexpected(detail::panel_closed_unanswered()));
+  // answer_ goes next: unanswered, it tells the caller that the panel closed.
 }
 
 void FilePanel::show() {
@@ -80,18 +80,17 @@ void FilePanel::show() {
 
 void FilePanel::on_response(GtkNativeDialog*, gint response, gpointer self) {
   auto& panel = *static_cast<FilePanel*>(self);
-  panel.answered_ = true;
-  auto done = std::exchange(panel.done_, nullptr);
   if (response != GTK_RESPONSE_ACCEPT) {
-    done(std::nullopt);
+    panel.answer_.give(std::nullopt);
     return;
   }
   const GCharPtr uri(gtk_file_chooser_get_uri(panel.chooser()));
   if (!uri) {
-    done(std::unexpected(Error{std::string("The ") + panel.name_ + " gave no location"}));
+    panel.answer_.give(
+        std::unexpected(Error{std::string("The ") + panel.name_ + " gave no location"}));
     return;
   }
-  done(FileLocation(uri.get()));
+  panel.answer_.give(FileLocation(uri.get()));
 }
 
 GtkWidget* new_message_dialog(GtkWindow* parent, GtkMessageType type, const std::string& text,
@@ -115,7 +114,7 @@ GtkWidget* add_dialog_button(GtkDialog* dialog, const std::string& label, gint r
 
 MessagePanel::MessagePanel(GtkWindow* parent, const std::string& text, UniqueFunction<void()> done)
     : dialog_(add_ref(new_message_dialog(parent, GTK_MESSAGE_INFO, text, {}))),
-      done_(std::move(done)) {
+      answer_(std::move(done)) {
   add_dialog_button(GTK_DIALOG(dialog_.get()), "OK", GTK_RESPONSE_OK);
   g_signal_connect(dialog_.get(), "response", G_CALLBACK(on_response), this);
   gtk_widget_show(dialog_.get());
@@ -128,9 +127,8 @@ MessagePanel::~MessagePanel() {
 
 void MessagePanel::on_response(GtkDialog* dialog, gint, gpointer self) {
   auto& panel = *static_cast<MessagePanel*>(self);
-  panel.answered_ = true;
   gtk_widget_hide(GTK_WIDGET(dialog));
-  std::exchange(panel.done_, nullptr)();
+  panel.answer_.give();
 }
 
 QuestionPanel::QuestionPanel(GtkWindow* parent, const detail::Question& question,
@@ -138,7 +136,7 @@ QuestionPanel::QuestionPanel(GtkWindow* parent, const detail::Question& question
     : dialog_(add_ref(new_message_dialog(parent, GTK_MESSAGE_QUESTION, question.text,
                                          question.secondary_text))),
       cancel_button_(question.cancel_button),
-      done_(std::move(done)) {
+      answer_(std::move(done)) {
   auto* dialog = GTK_DIALOG(dialog_.get());
   for (std::size_t index = 0; index < question.buttons.size(); ++index) {
     GtkWidget* button =
@@ -164,16 +162,14 @@ QuestionPanel::QuestionPanel(GtkWindow* parent, const detail::Question& question
 QuestionPanel::~QuestionPanel() {
   g_signal_handlers_disconnect_by_data(dialog_.get(), this);
   gtk_widget_destroy(dialog_.get());
-  if (done_) done_(cancel_button_);
+  answer_.give(cancel_button_);
 }
 
 void QuestionPanel::on_response(GtkDialog* dialog, gint response, gpointer self) {
   auto& panel = *static_cast<QuestionPanel*>(self);
-  panel.answered_ = true;
   gtk_widget_hide(GTK_WIDGET(dialog));
-  auto done = std::exchange(panel.done_, nullptr);
-  done(response >= 0 ? detail::QuestionAnswer(static_cast<std::size_t>(response))
-                     : panel.cancel_button_);
+  panel.answer_.give(response >= 0 ? detail::QuestionAnswer(static_cast<std::size_t>(response))
+                                   : panel.cancel_button_);
 }
 
 }  // namespace shell::gtk

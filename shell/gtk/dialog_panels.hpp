@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/panel_answer.hpp"
 #include "common/panel_host.hpp"
 #include "gtk/gobject_ptr.hpp"
 #include "shell/dialog.hpp"
@@ -16,10 +17,7 @@ namespace shell::gtk {
 class Panel {
  public:
   virtual ~Panel() = default;
-  bool answered() const { return answered_; }
-
- protected:
-  bool answered_ = false;
+  virtual bool answered() const = 0;
 };
 
 using detail::FileAnswer;
@@ -33,6 +31,7 @@ class FilePanel final : public Panel {
   FilePanel(GtkWindow* parent, const SaveRequest& request, UniqueFunction<void(FileAnswer)> done);
   FilePanel(GtkWindow* parent, const OpenRequest& request, UniqueFunction<void(FileAnswer)> done);
   ~FilePanel() override;
+  bool answered() const override { return answer_.given(); }
 
  private:
   template <class Request>
@@ -45,7 +44,7 @@ class FilePanel final : public Panel {
 
   GObjectPtr<GtkFileChooserNative> chooser_;
   const char* name_;  // in the panel's errors: "save panel"
-  UniqueFunction<void(FileAnswer)> done_;
+  detail::FilePanelAnswer answer_;
 };
 
 // A message dialog modal for `parent` (when there is one), titled with the
@@ -61,12 +60,13 @@ class MessagePanel final : public Panel {
  public:
   MessagePanel(GtkWindow* parent, const std::string& text, UniqueFunction<void()> done);
   ~MessagePanel() override;
+  bool answered() const override { return answer_.given(); }
 
  private:
   static void on_response(GtkDialog*, gint response, gpointer self);
 
   GObjectPtr<GtkWidget> dialog_;
-  UniqueFunction<void()> done_;
+  detail::MessagePanelAnswer answer_;
 };
 
 // The question panel: the question's buttons in its order, the default one
@@ -77,13 +77,14 @@ class QuestionPanel final : public Panel {
   QuestionPanel(GtkWindow* parent, const detail::Question& question,
                 UniqueFunction<void(detail::QuestionAnswer)> done);
   ~QuestionPanel() override;
+  bool answered() const override { return answer_.given(); }
 
  private:
   static void on_response(GtkDialog*, gint response, gpointer self);
 
   GObjectPtr<GtkWidget> dialog_;
   std::optional<std::size_t> cancel_button_;
-  UniqueFunction<void(detail::QuestionAnswer)> done_;
+  detail::QuestionPanelAnswer answer_;
 };
 
 }  // namespace shell::gtk

@@ -327,8 +327,16 @@ test('"Leave out" withdraws the choice by keyboard: the document and the notes c
   // Notes never hold up the save.
   assert.equal(await page.locator('#next').isDisabled(), false);
 
+  // Each button is one Tab stop on the way to the footer, none a trap.
   await page.locator('.copy-btn').focus();
-  await page.keyboard.press('Tab');
+  const stops = [];
+  for (let i = 0; i < 3; i += 1) {
+    await page.keyboard.press('Tab');
+    stops.push((await focused(page)).name);
+  }
+  assert.deepEqual(stops, ['Leave out enforce-tls-1.3', 'Leave out enable-dco (Windows only)', '< Previous']);
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Shift+Tab');
   assert.deepEqual(await focused(page), { tag: 'button', type: 'button', name: 'Leave out enforce-tls-1.3', group: null });
   await page.keyboard.press('Enter');
   // At once: no frame passes before the list is whole again.

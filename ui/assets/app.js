@@ -768,18 +768,36 @@
 
   // Both kinds are read into one form of node, { type, value }, so one set of
   // rules decides what is kept. Members are only converted when asked for,
-  // so the depth of what is never used does not matter.
-  function jsonNode(value) {
-    if (Array.isArray(value)) return { type: 'array', items: () => value.map(jsonNode) };
+  // so the depth of what is never used does not matter. A record node also
+  // lists its keys given more than once, as [key, times].
+  function jsonNode(value, repeats, path) {
+    // Paths are only needed to find keys given again.
+    const inner = (member) => (repeats.size > 0 ? path.concat(member) : path);
+    if (Array.isArray(value)) {
+      return { type: 'array', items: () => value.map((item, index) => jsonNode(item, repeats, inner(index))) };
+    }
     if (value === null) return { type: 'null' };
     if (typeof value === 'object') {
       return {
         type: 'dict',
-        pairs: () => Object.entries(value).map(([key, member]) => [key, jsonNode(member)]),
+        pairs: () => Object.entries(value).map(([key, member]) => [key, jsonNode(member, repeats, inner(key))]),
+        repeated: (repeats.size > 0 && repeats.get(JSON.stringify(path))) || [],
       };
     }
     if (typeof value === 'number') return { type: Number.isInteger(value) ? 'integer' : 'real', value };
     return { type: typeof value, value };
+  }
+
+  // The keys given again, per object: its path's JSON text to [key, times].
+  function repeatsByObject(text) {
+    const counts = new Map();
+    for (const [path, key] of TLXJson.repeatedKeys(text)) {
+      const where = JSON.stringify(path);
+      if (!counts.has(where)) counts.set(where, new Map());
+      const keys = counts.get(where);
+      keys.set(key, (keys.get(key) || 1) + 1);
+    }
+    return new Map([...counts].map(([where, keys]) => [where, [...keys]]));
   }
 
   function describeJson(value) {
@@ -788,17 +806,19 @@
     return 'a ' + typeof value;
   }
 
+  // JSON.parse decides; the walk that says where only runs once it refused.
   function readJson(text) {
     let value;
     try {
       value = JSON.parse(text);
     } catch (error) {
-      throw new Refusal('it is not valid JSON');
+      const fault = TLXJson.faultOf(text);
+      throw new Refusal('it is not valid JSON' + (fault ? ' (' + fault + ')' : ''));
     }
     if (value === null || typeof value !== 'object' || Array.isArray(value)) {
       throw new Refusal('its top level is ' + describeJson(value) + ', not an object');
     }
-    return jsonNode(value);
+    return jsonNode(value, repeatsByObject(text), []);
   }
 
   function integerValue(text) {
@@ -806,52 +826,31 @@
     return /^[+-]?[0-9]+$/.test(digits) ? Number(digits) : NaN;
   }
 
-  // Real numbers, dates, data and unknown elements keep only their type:
-  // the documents never use them, so they are never kept.
-  function plistNode(element) {
-    const type = element.tagName;
-    if (type === 'dict') return { type, pairs: () => plistPairs(element) };
-    if (type === 'array') return { type, items: () => Array.from(element.children, plistNode) };
-    if (type === 'string') return { type, value: element.textContent };
-    if (type === 'true' || type === 'false') return { type: 'boolean', value: type === 'true' };
-    if (type === 'integer') return { type, value: integerValue(element.textContent) };
+  // Real numbers, dates and data keep only their type: the documents never
+  // use them, so they are never kept.
+  function plistNode(node) {
+    const type = node.type;
+    if (type === 'dict') {
+      return { type, pairs: () => node.pairs.map(([key, member]) => [key, plistNode(member)]), repeated: node.repeated };
+    }
+    if (type === 'array') return { type, items: () => node.items.map(plistNode) };
+    if (type === 'string' || type === 'boolean') return { type, value: node.value };
+    if (type === 'integer') return { type, value: integerValue(node.value) };
     return { type };
   }
 
-  function plistPairs(dict) {
-    const children = Array.from(dict.children);
-    const pairs = [];
-    for (let i = 0; i < children.length; i += 2) {
-      const [key, value] = [children[i], children[i + 1]];
-      if (key.tagName !== 'key') {
-        throw new Refusal('a <dict> holds a <' + key.tagName + '> without a <key>');
-      }
-      if (!value || value.tagName === 'key') {
-        throw new Refusal('the <key> ' + JSON.stringify(key.textContent) + ' has no value');
-      }
-      pairs.push([key.textContent, plistNode(value)]);
-    }
-    return pairs;
+  function elementName(node) {
+    if (node.type !== 'boolean') return node.type;
+    return node.value ? 'true' : 'false';
   }
 
   function readPlist(text) {
-    const xml = new DOMParser().parseFromString(text, 'application/xml');
-    if (xml.getElementsByTagName('parsererror').length > 0) {
-      throw new Refusal('it is not well-formed XML');
+    const read = TLXPlistReader.read(text);
+    if (read.refusal) throw new Refusal(read.refusal);
+    if (read.value.type !== 'dict') {
+      throw new Refusal('its <plist> holds <' + elementName(read.value) + '>, not <dict>');
     }
-    const root = xml.documentElement;
-    if (root.tagName !== 'plist') {
-      throw new Refusal('its root element is <' + root.tagName + '>, not <plist>');
-    }
-    const values = Array.from(root.children);
-    if (values.length !== 1) {
-      throw new Refusal(values.length === 0
-        ? 'its <plist> holds no value' : 'its <plist> holds more than one value');
-    }
-    if (values[0].tagName !== 'dict') {
-      throw new Refusal('its <plist> holds <' + values[0].tagName + '>, not <dict>');
-    }
-    return plistNode(values[0]);
+    return plistNode(read.value);
   }
 
   function readDocumentTree(text) {
@@ -860,10 +859,26 @@
     return { kind: 'json', root: readJson(text) };
   }
 
-  // Where a left-out member sat, as the administrator is told:
-  // "comment", settings "theme", profiles[2] "note".
-  function place(section, key) {
-    return (section ? section + ' ' : '') + JSON.stringify(key);
+  // Where a left-out member sat, in the words of the Review notes, counting
+  // from one: "comment", settings: "theme", Profile 3: "note".
+  function place(where, key) {
+    return (where ? where + ': ' : '') + JSON.stringify(key);
+  }
+
+  // JSON.parse and the property-list reader both keep the last value of a
+  // key given again; the earlier ones are lost, so they are named.
+  function noteRepeats(node, where, notKept) {
+    for (const [key, times] of node.repeated) {
+      notKept.push((where ? where + ': ' : '') + key + ' given ' + (times === 2 ? 'twice' : times + ' times') +
+        '; the last value is kept');
+    }
+  }
+
+  // The builder writes texts trimmed.
+  function noteSpaces(where, text, notKept) {
+    if (text === trimmed(text)) return;
+    notKept.push(where + (trimmed(text) === ''
+      ? ': it holds only spaces, which are not kept' : ': the spaces around it are not kept'));
   }
 
   // Each reader gives the value the wizard holds for a member's node, or
@@ -906,31 +921,72 @@
   // The kill switch is written into the managed app config alone.
   const APP_CONFIG_PROFILE_MEMBERS = new Map([...PROFILE_MEMBERS, ['kill_switch', ['killSwitch', asFlag]]]);
 
-  function readCard(node, members, makeEmpty, where, notKept) {
+  function listed(parts) {
+    return parts.length < 2 ? parts.join('') : parts.slice(0, -1).join(', ') + ' and ' + parts[parts.length - 1];
+  }
+
+  // What a card that the builder leaves out held, in the words of its
+  // Review note.
+  function proxyHoldings(record) {
+    const texts = [['port', 'a port'], ['username', 'a user name'], ['password', 'a password']];
+    const held = texts.filter(([field]) => trimmed(record[field]) !== '').map(([, words]) => words);
+    if (held.length === 0 && record.basicAuth === true) return 'Basic auth set to Yes';
+    return listed(held);
+  }
+
+  function profileHoldings(record) {
+    return record.killSwitch === true ? 'the kill switch ticked' : '';
+  }
+
+  const CARD_KINDS = {
+    proxies: {
+      title: 'Proxy', makeEmpty: emptyProxy, texts: proxyTexts, holdings: proxyHoldings,
+      missing: 'no name and no address', textFields: ['name', 'host', 'port', 'username', 'password'],
+    },
+    profiles: {
+      title: 'Profile', makeEmpty: emptyProfile, texts: profileTexts, holdings: profileHoldings,
+      missing: 'no name and no path', textFields: ['name', 'path'],
+    },
+  };
+
+  // What of a read card the next save will not write back.
+  function noteCardLosses(record, kind, where, notKept) {
+    if (kind.texts(record) === null) {
+      const held = kind.holdings(record);
+      if (held !== '') notKept.push(where + ' has ' + held + ' but ' + kind.missing + ', so it is left out');
+      return;
+    }
+    for (const field of kind.textFields) noteSpaces(where + ', ' + field, record[field], notKept);
+  }
+
+  function readCard(node, members, kind, where, notKept) {
     if (node.type !== 'dict') {
       notKept.push(where);
       return null;
     }
-    const record = makeEmpty();
+    noteRepeats(node, where, notKept);
+    const record = kind.makeEmpty();
     for (const [key, member] of node.pairs()) {
       const rule = members.get(key);
       const value = rule ? rule[1](member) : undefined;
       if (value === undefined) notKept.push(place(where, key));
       else record[rule[0]] = value;
     }
+    noteCardLosses(record, kind, where, notKept);
     return record;
   }
 
   // Every card of the file is loaded, also past the limit of the "+" button.
-  function readCards(node, members, makeEmpty, section, notKept) {
+  function readCards(node, members, section, notKept) {
+    const kind = CARD_KINDS[section];
     if (node.type !== 'array') {
       notKept.push(place('', section));
-      return [makeEmpty()];
+      return [kind.makeEmpty()];
     }
     const records = node.items()
-      .map((item, index) => readCard(item, members, makeEmpty, section + '[' + index + ']', notKept))
+      .map((item, index) => readCard(item, members, kind, kind.title + ' ' + (index + 1), notKept))
       .filter((record) => record !== null);
-    return records.length > 0 ? records : [makeEmpty()];
+    return records.length > 0 ? records : [kind.makeEmpty()];
   }
 
   // Every key goes in, known to the catalogue or not: the builder writes every
@@ -940,6 +996,7 @@
       notKept.push(place('', 'settings'));
       return;
     }
+    noteRepeats(node, 'settings', notKept);
     for (const [key, member] of node.pairs()) {
       const value = asChoice(member);
       if (value === undefined || key === 'user_restrictions') notKept.push(place('settings', key));
@@ -947,14 +1004,20 @@
     }
   }
 
+  // Only a true "all" is written: false is the setting's default.
   function readRestrictions(node, settings, notKept) {
     if (node.type !== 'dict') {
       notKept.push(place('', 'user_restrictions'));
       return;
     }
+    noteRepeats(node, 'user_restrictions', notKept);
     for (const [key, member] of node.pairs()) {
-      if (key === 'all' && member.type === 'boolean') settings.set('user_restrictions', member.value);
-      else notKept.push(place('user_restrictions', key));
+      if (key === 'all' && member.type === 'boolean') {
+        settings.set('user_restrictions', member.value);
+        if (!member.value) notKept.push('user_restrictions: "all" is false, which is the default and not written');
+      } else {
+        notKept.push(place('user_restrictions', key));
+      }
     }
   }
 
@@ -977,12 +1040,13 @@
     if (key === 'settings') {
       readSettings(node, answers.settings, notKept);
     } else if (key === 'proxies') {
-      answers.proxies = readCards(node, PROXY_MEMBERS, emptyProxy, key, notKept);
+      answers.proxies = readCards(node, PROXY_MEMBERS, key, notKept);
     } else if (key === 'profiles') {
       const members = isPlist ? APP_CONFIG_PROFILE_MEMBERS : PROFILE_MEMBERS;
-      answers.profiles = readCards(node, members, emptyProfile, key, notKept);
+      answers.profiles = readCards(node, members, key, notKept);
     } else if (key === 'import-url' && node.type === 'string') {
       answers.url = node.value;
+      noteSpaces('URL / SiteTag', node.value, notKept);
     } else if (isPlist && key === 'user_restrictions') {
       readRestrictions(node, answers.settings, notKept);
     } else if (!(isPlist && key === 'modifiedWhen' && node.type === 'string')) {
@@ -995,6 +1059,7 @@
     const isPlist = tree.kind === 'plist';
     const answers = emptyAnswers();
     const notKept = [];
+    noteRepeats(tree.root, '', notKept);
     for (const [key, node] of tree.root.pairs()) {
       if (!readMember(key, node, answers, isPlist, notKept)) notKept.push(place('', key));
     }
@@ -1053,7 +1118,7 @@
       read = readAnswers(readDocumentTree(text), state.os);
     } catch (error) {
       if (!(error instanceof Refusal)) throw error;
-      setStatus('Could not open ' + name + ': ' + error.message);
+      setStatus(couldNotOpen(name, error.message));
       return;
     }
     if (hasEnteredAnswers() && !(await agreesToReplace(name))) return;
@@ -1075,10 +1140,50 @@
       const file = await core.invoke(command, {});
       if (file) await openText(file.name, file.content, file.path);
     } catch (failure) {
-      setStatus('Error opening: ' + failureText(failure));
+      // The host words its refusals as the page does.
+      setStatus(failureText(failure));
     } finally {
       hostPanelPending = false;
     }
+  }
+
+  // Every failure to open is told in one form, whether the page or the host
+  // found it.
+  function couldNotOpen(name, reason) {
+    return 'Could not open ' + name + ': ' + reason + '.';
+  }
+
+  // Digits in groups of three, the same in every locale.
+  function grouped(count) {
+    return String(count).replace(/\B(?=(\d{3})+$)/g, ',');
+  }
+
+  // The first byte of the first sequence that is not UTF-8, or -1; the
+  // host tells the same byte.
+  function firstInvalidUtf8(bytes) {
+    for (let at = 0; at < bytes.length;) {
+      const lead = bytes[at];
+      if (lead < 0x80) {
+        at += 1;
+        continue;
+      }
+      const length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      if (lead < 0xC2 || lead > 0xF4) return at;
+      // Overlong forms, surrogates and values past U+10FFFF show in the
+      // second byte.
+      const low = { 0xE0: 0xA0, 0xF0: 0x90 }[lead] || 0x80;
+      const high = { 0xED: 0x9F, 0xF4: 0x8F }[lead] || 0xBF;
+      if (!(bytes[at + 1] >= low && bytes[at + 1] <= high)) return at;
+      for (let next = 2; next < length; next += 1) {
+        if (!(bytes[at + next] >= 0x80 && bytes[at + next] <= 0xBF)) return at;
+      }
+      at += length;
+    }
+    return -1;
+  }
+
+  function byteText(value) {
+    return '0x' + value.toString(16).toUpperCase().padStart(2, '0');
   }
 
   // A document given to the program at start opens as if chosen with Ctrl+O.
@@ -1091,13 +1196,19 @@
   // refuses them and drops a byte-order mark.
   async function readFileText(file) {
     if (file.size > MAX_OPEN_BYTES) {
-      throw new Error(file.name + ' is too large to open (' + file.size + ' bytes; the limit is 4 MiB)');
+      throw new Refusal('it is ' + grouped(file.size) + ' bytes; the limit is 4 MiB');
     }
-    const bytes = await file.arrayBuffer();
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (failure) {
+      throw new Refusal('the file could not be read: ' + (failure instanceof Error ? failure.message : failureText(failure)));
+    }
     try {
       return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
     } catch (error) {
-      throw new Error(file.name + ' is not a UTF-8 text file');
+      const at = firstInvalidUtf8(bytes);
+      throw new Refusal('it is not UTF-8 text (byte ' + byteText(bytes[at]) + ' at offset ' + at + ')');
     }
   }
 
@@ -1106,7 +1217,8 @@
     try {
       text = await readFileText(file);
     } catch (failure) {
-      setStatus('Error opening: ' + (failure instanceof Error ? failure.message : failureText(failure)));
+      if (!(failure instanceof Refusal)) throw failure;
+      setStatus(couldNotOpen(file.name, failure.message));
       return;
     }
     await openText(file.name, text, null);
@@ -1180,7 +1292,7 @@
     }
     const [file] = files;
     if (!isOpenableName(file.name)) {
-      setStatus('Could not open ' + file.name + ': it is not a .tlxc or .plist file');
+      setStatus(couldNotOpen(file.name, 'it is not a .tlxc or .plist file'));
       return;
     }
     openFile(file);
