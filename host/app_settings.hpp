@@ -26,10 +26,7 @@ inline constexpr shell::WindowSettings kWindows[] = {{
 inline constexpr std::string_view kGrantedWindows[] = {"main"};
 
 inline constexpr std::string_view kPermissions[] = {
-    "core:default",
-    "dialog:default",
-    "dialog:allow-save",
-    "window:default",
+    "core:default", "dialog:default", "dialog:allow-save", "recovery:default", "window:default",
 };
 
 inline constexpr shell::Grant kGrants[] = {{

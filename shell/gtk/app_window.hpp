@@ -8,6 +8,7 @@
 
 #include "common/page_calls.hpp"
 #include "gtk/bridge.hpp"
+#include "gtk/dialog_panels.hpp"
 #include "gtk/gobject_ptr.hpp"
 #include "shell/settings.hpp"
 
@@ -47,11 +48,16 @@ class AppWindow {
   // for good when it keeps the window.
   bool ask_page_before_closing();
   void settle_close_request(bool close);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                        gpointer self);
 
+  detail::PageCalls& calls_;
   const WindowSettings& settings_;
   GObjectPtr<WebKitWebView> view_;
   GObjectPtr<GtkWindow> window_;
   std::unique_ptr<Bridge> bridge_;
+  // Says why the window closes after its page ended for good.
+  std::unique_ptr<MessagePanel> farewell_;
   bool open_ = true;
   bool closing_ = false;  // closing without asking
   // While the page is asked: what cancels its answer, and the wait for it.
