@@ -575,12 +575,11 @@
     body.appendChild(el('p', { class: 'lead', text: 'Please review your final configuration:' }));
     body.appendChild(el('pre', {
       class: 'output',
-      text: buildConfig(state),
       // Focusable so the document can be scrolled from the keyboard.
       tabindex: '0',
       role: 'region',
       'aria-label': 'Configuration document',
-    }));
+    }, TLXMarks.draw(buildConfig(state))));
     body.appendChild(copyControls());
     renderNotes(body);
     renderNotKept(body);
@@ -674,7 +673,10 @@
       notes: TLXReviewNotes.notesFor(state),
       inPlace: notesInPlace,
       onLeaveOut: leaveOut,
-      opened: opened && { name: opened.name, changes: TLXReviewNotes.changesSince(opened.answers, state) },
+      opened: opened && {
+        name: opened.name,
+        changes: TLXReviewNotes.changesSince(answersFrom(opened.answers), state),
+      },
     });
   }
 
@@ -760,7 +762,8 @@
 
   // The file opened last: its name, its folder (none for a file dropped or
   // picked in a browser, which has no path), the places left out of it and
-  // the answers read from it, which Review compares with the answers now.
+  // the answers read from it as plain data, which Review compares with the
+  // answers now and which the host keeps with them.
   let opened = null;
   let fileInput = null;
 
@@ -1123,7 +1126,7 @@
       return;
     }
     if (hasEnteredAnswers() && !(await agreesToReplace(name))) return;
-    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: structuredClone(read.answers) };
+    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: structuredClone(plainAnswers(read.answers)) };
     Object.assign(state, read.answers);
     TLXSession.settle();
     current = state.os === null ? 0 : steps.length - 1;
