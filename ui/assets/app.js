@@ -89,9 +89,10 @@
   // WebKitGTK tells assistive technology about a node added to a live region
   // but not about changed text, so each message is a node of its own (a
   // paragraph: a bare span would not be one), and a message repeated is
-  // announced again.
+  // announced again. A file's name or a key in it may hold a character that
+  // reorders the message, so such characters show as marks.
   function statusMessage(msg) {
-    return msg ? [el('span', { role: 'paragraph', text: msg })] : [];
+    return msg ? [el('span', { role: 'paragraph' }, TLXMarks.draw(msg))] : [];
   }
 
   // ---- Render cycle ------------------------------------------------------
@@ -1322,8 +1323,8 @@
   function renderNotKept(body) {
     if (!opened || opened.notKept.length === 0) return;
     body.appendChild(el('div', { class: 'not-kept' }, [
-      el('p', { text: 'Not kept from ' + opened.name + ':' }),
-      el('ul', {}, opened.notKept.map((where) => el('li', { text: where }))),
+      el('p', {}, TLXMarks.draw('Not kept from ' + opened.name + ':')),
+      el('ul', {}, opened.notKept.map((where) => el('li', {}, TLXMarks.draw(where)))),
     ]));
   }
 
