@@ -177,6 +177,21 @@
     focusStepHeading();
   }
 
+  function showReview() {
+    current = steps.length - 1;
+    render();
+    focusStepHeading();
+  }
+
+  // Welcome with no answers, as after a fresh start.
+  function startOver() {
+    Object.assign(state, emptyAnswers());
+    opened = null;
+    current = 0;
+    render();
+    focusStepHeading();
+  }
+
   // ---- Groups of choices -------------------------------------------------
 
   const NEXT_KEYS = ['ArrowRight', 'ArrowDown'];
@@ -712,20 +727,27 @@
   // time, so Ctrl+O then does nothing rather than fail.
   let hostPanelPending = false;
 
+
+  // Resolves true once the document was saved (or offered as a download).
   async function createConfig() {
     const content = buildConfig(state);
     const name = saveName();
+    const answers = TLXSession.mark();
     const core = hostCore();
     if (!core) {
       offerDownload(content, name);
-      return;
+      TLXSession.settle(answers);
+      return true;
     }
     hostPanelPending = true;
     try {
       const answer = await core.invoke('save_config', saveArguments(content, name));
       setStatus(answer ? 'Saved to: ' + answer : 'Save cancelled.');
+      if (answer) TLXSession.settle(answers);
+      return Boolean(answer);
     } catch (failure) {
       setStatus('Error saving: ' + failureText(failure));
+      return false;
     } finally {
       hostPanelPending = false;
     }
@@ -1079,9 +1101,23 @@
     return text;
   }
 
+  const REPLACE_ANSWERS = 1;
+
+  function agreesToReplace(name) {
+    const text = 'Opening ' + name + ' replaces the answers entered so far.';
+    const question = {
+      text,
+      buttons: ['Cancel', 'Replace Answers'],
+      defaultButton: REPLACE_ANSWERS,
+      cancelButton: 0,
+    };
+    return TLXSession.ask(question, { text, ok: REPLACE_ANSWERS })
+      .then((answer) => answer === REPLACE_ANSWERS);
+  }
+
   // The answers are replaced only once the text has been read and the
   // administrator has agreed, so a refused file or a Cancel changes nothing.
-  function openText(name, text, path) {
+  async function openText(name, text, path) {
     let read;
     try {
       read = readAnswers(readDocumentTree(text), state.os);
@@ -1090,12 +1126,10 @@
       setStatus(couldNotOpen(name, error.message));
       return;
     }
-    if (hasEnteredAnswers() &&
-        !window.confirm('Opening ' + name + ' replaces the answers entered so far.')) {
-      return;
-    }
+    if (hasEnteredAnswers() && !(await agreesToReplace(name))) return;
     opened = { name, folder: folderOf(path), notKept: read.notKept, answers: structuredClone(plainAnswers(read.answers)) };
     Object.assign(state, read.answers);
+    TLXSession.settle();
     current = state.os === null ? 0 : steps.length - 1;
     render();
     focusStepHeading();
@@ -1109,7 +1143,7 @@
     hostPanelPending = true;
     try {
       const file = await core.invoke(command, {});
-      if (file) openText(file.name, file.content, file.path);
+      if (file) await openText(file.name, file.content, file.path);
     } catch (failure) {
       // The host words its refusals as the page does.
       setStatus(failureText(failure));
@@ -1192,7 +1226,7 @@
       setStatus(couldNotOpen(file.name, failure.message));
       return;
     }
-    openText(file.name, text, null);
+    await openText(file.name, text, null);
   }
 
   function chooseFileInBrowser() {
@@ -1373,6 +1407,16 @@
     byId('next').addEventListener('click', goNext);
     byId('prev').addEventListener('click', goPrev);
     listenForOpening();
+    TLXSession.attach({
+      answers: () => state,
+      hasPlatform: () => state.os !== null,
+      onReview: () => current === steps.length - 1,
+      showReview,
+      startOver,
+      createConfig,
+      open: startOpen,
+      setStatus,
+    });
     render();
     openStartFile();
   });
