@@ -239,11 +239,14 @@ class StandardDialogFacility final : public DialogFacility {
       std::move(invocation.responder).reject(question.error().message);
       return;
     }
-    // Modal for the window that asks.
+    // Modal for the window that asks, which shows one panel at a time.
     const auto window = detail::parent_window(host_->windows(), invocation.access.window_label);
+    auto claim = claims_->claim(window);
+    if (!claim) return std::move(invocation.responder).reject(detail::another_panel_open().message);
     host_->show_question_panel(
         window, *question,
-        [responder = std::move(invocation.responder)](detail::QuestionAnswer answer) mutable {
+        [claim = std::move(claim),
+         responder = std::move(invocation.responder)](detail::QuestionAnswer answer) mutable {
           if (answer) return std::move(responder).resolve(*answer);
           std::move(responder).resolve(nullptr);
         });

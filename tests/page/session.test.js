@@ -299,15 +299,18 @@ test('the open confirmation is the program\'s own question with "Replace Answers
   }
 });
 
-test('a failing question falls back to the page\'s own confirmation', async (t) => {
+test('a question that the host cannot show is cancelled: the window and the answers stay', async (t) => {
   const page = await desktopPage(t);
   await w.chooseOs(page, 'windows');
   const dialogs = o.answerDialogs(page, true);
   assert.equal(await deliver(page, 'close-request'), false);
-  await settle(page, 'no dialogs here', true);
-  await page.waitForFunction(() => window.__saveCalls.length === 2);
-  assert.deepEqual(dialogs, ['Close without saving? The changes since the last save will be lost.']);
-  assert.deepEqual(await commands(page), ['dialog.ask', 'window.close']);
+  await settle(page, 'Another dialog is already open.', true);
+  assert.deepEqual(await commandsAfterTurn(page), ['dialog.ask']);
+  assert.deepEqual(dialogs, []);
+  assert.equal(await page.locator('.os-option.selected').textContent(), 'Windows');
+  // And the next request asks again.
+  assert.equal(await deliver(page, 'close-request'), false);
+  assert.deepEqual(await commandsAfterTurn(page), ['dialog.ask', 'dialog.ask']);
 });
 
 // ---- In a browser ---------------------------------------------------------

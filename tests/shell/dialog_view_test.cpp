@@ -332,6 +332,13 @@ TEST_F(DialogTest, AQuestionThatCannotBeShownIsRefusedWithoutAPanel) {
   }));
 }
 
+TEST_F(DialogTest, AQuestionWaitsForNoOtherPanelOfItsWindow) {
+  start_call("__HOST__.dialog.message('Saved, more or less')");
+  ASSERT_TRUE(panel(is_message));
+  EXPECT_EQ(test::invoke_source(*harness_, "dialog.ask", "{ text: 'Go on?', buttons: ['Go'] }"),
+            test::error("Another dialog is already open."));
+}
+
 TEST_F(DialogTest, QuittingWhileAQuestionIsOpenAnswersItsCancelButton) {
   start_call(kQuestion);
   ASSERT_TRUE(panel(is_message));

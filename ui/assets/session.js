@@ -59,18 +59,18 @@
   }
 
   // Asks with the host's message dialog and answers the index of the button
-  // chosen. Without one (a browser), or when it fails, the page's own
-  // confirmation asks `fallback.text`, and OK answers `fallback.ok`.
+  // chosen. A question that the host cannot show (another dialog is open)
+  // is cancelled, so nothing goes unasked. Without the host (a browser) the
+  // page's own confirmation asks `fallback.text`, and OK answers
+  // `fallback.ok`.
   async function ask(question, fallback) {
     const dialog = hostSection('dialog', 'ask');
-    if (dialog) {
-      try {
-        return await dialog.ask(question);
-      } catch (failure) {
-        // the confirmation below still asks
-      }
+    if (!dialog) return window.confirm(fallback.text) ? fallback.ok : question.cancelButton;
+    try {
+      return await dialog.ask(question);
+    } catch (failure) {
+      return question.cancelButton;
     }
-    return window.confirm(fallback.text) ? fallback.ok : question.cancelButton;
   }
 
   // Saving as "Create Config!" does on Review, where the document is seen;
