@@ -33,9 +33,14 @@ class AppWindow {
   // Loads the configured page and shows the window as configured.
   void open();
 
+  // Ends the page's web process and carries on as when it ends unexpectedly,
+  // for a page whose accessibility connection was lost.
+  void restart_page();
+
  private:
   static void on_destroy(GtkWidget*, gpointer self);
   static void on_realize(GtkWidget*, gpointer self);
+  void page_ended();
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                         gpointer self);
 

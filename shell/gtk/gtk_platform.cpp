@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gtk/a11y_bus_proxy.hpp"
 #include "gtk/compositing.hpp"
 #include "gtk/main_loop.hpp"
 #include "gtk/menu_bar.hpp"
@@ -31,8 +32,9 @@ void name_process(const ProductInfo& product) {
 
 }  // namespace
 
-GtkPlatform::GtkPlatform(const Settings& settings, const AssetSet& assets, detail::PageCalls& calls)
-    : settings_(settings), assets_(assets), calls_(calls) {}
+GtkPlatform::GtkPlatform(const Settings& settings, const AssetSet& assets, detail::PageCalls& calls,
+                         std::unique_ptr<A11yBusFolder> a11y_bus)
+    : settings_(settings), assets_(assets), calls_(calls), a11y_bus_(std::move(a11y_bus)) {}
 
 GtkPlatform::~GtkPlatform() { close(); }
 
@@ -73,6 +75,13 @@ void GtkPlatform::on_activate(GApplication*, gpointer self) {
 
 void GtkPlatform::open_windows() {
   web_context_ = make_web_context(assets_, settings_.security);
+  if (a11y_bus_) {
+    proxy_accessibility_bus(web_context_.get(), *a11y_bus_, [this] {
+      for (const auto& window : windows_.all()) {
+        if (window->is_open()) window->restart_page();
+      }
+    });
+  }
   set_default_window_icon(settings_.icon);
   for (const auto& window : settings_.windows) {
     if (!window.create_at_start) continue;
@@ -98,8 +107,10 @@ namespace shell::detail {
 Result<std::unique_ptr<Platform>> make_platform(const Settings& settings, const AssetSet& assets,
                                                 PageCalls& calls) {
   gtk::prepare_compositing();
+  // Before GTK, which starts threads.
+  auto a11y_bus = gtk::A11yBusFolder::prepare(settings.product.identifier);
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(gtk::no_display());
-  return std::make_unique<gtk::GtkPlatform>(settings, assets, calls);
+  return std::make_unique<gtk::GtkPlatform>(settings, assets, calls, std::move(a11y_bus));
 }
 
 }  // namespace shell::detail
