@@ -1,8 +1,12 @@
 #include "gtk/gtk_platform.hpp"
 
+#include <glib-unix.h>
 #include <cerrno>
+
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "gtk/a11y_bus_proxy.hpp"
 #include "gtk/compositing.hpp"
@@ -59,8 +63,22 @@ Result<void> GtkPlatform::install(const menu::Menu& menu) {
 }
 
 int GtkPlatform::run() {
+  // Asked to end (a session that ends, kill), the application quits as from
+  // its menu, so that what it leaves in the runtime folder goes with it.
+  std::vector<guint> quit_on;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    quit_on.push_back(g_unix_signal_add(
+        signal,
+        [](gpointer application) -> gboolean {
+          g_application_quit(G_APPLICATION(application));
+          return G_SOURCE_CONTINUE;
+        },
+        application_.get()));
+  }
   // No arguments: the application takes nothing from its command line.
-  return g_application_run(G_APPLICATION(application_.get()), 0, nullptr);
+  const int status = g_application_run(G_APPLICATION(application_.get()), 0, nullptr);
+  for (const guint source : quit_on) g_source_remove(source);
+  return status;
 }
 
 void GtkPlatform::activate() { g_application_activate(G_APPLICATION(application_.get())); }
