@@ -25,16 +25,17 @@ inline constexpr shell::WindowSettings kWindows[] = {{
 
 inline constexpr std::string_view kGrantedWindows[] = {"main"};
 
+// Only what the page calls: the answers kept for a restart, the program's
+// own questions, and closing its window once the administrator agreed. The
+// host's own commands need no grant.
 inline constexpr std::string_view kPermissions[] = {
-    "core:default",
-    "dialog:default",
-    "dialog:allow-save",
     "recovery:default",
+    "dialog:allow-ask",
+    "window:allow-close",
 };
 
 inline constexpr shell::Grant kGrants[] = {{
     .windows = kGrantedWindows,
-    .local_pages_only = true,
     .permissions = kPermissions,
 }};
 
@@ -47,7 +48,7 @@ inline constexpr shell::Settings kSettings{
         },
     .windows = kWindows,
     .bridge = true,
-    .security = {},  // no content security policy, nothing served from disk
+    .security = {},  // no content security policy
     .grants = kGrants,
     .icon = kIcon,
 };

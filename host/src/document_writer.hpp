@@ -4,11 +4,12 @@
 #include <unistd.h>
 
 #include <cstddef>
-#include <expected>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "result.hpp"
 
 namespace host {
 
@@ -27,8 +28,7 @@ struct FileCalls {
 // folder that takes no new file are rewritten in place. Opening never waits
 // for another process: a pipe that nothing reads fails at once. Failures are
 // texts such as "Permission denied (os error 13)".
-std::expected<void, std::string> write_document(const std::filesystem::path& path,
-                                                std::string_view content,
-                                                const FileCalls& calls = {});
+Result<void> write_document(const std::filesystem::path& path, std::string_view content,
+                            const FileCalls& calls = {});
 
 }  // namespace host

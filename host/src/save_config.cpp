@@ -12,7 +12,7 @@ namespace host {
 void save_config(shell::Invocation& invocation) {
   auto& responder = invocation.responder;
   auto arguments = read_save_arguments(invocation.command, invocation.args);
-  if (!arguments) return std::move(responder).reject(arguments.error());
+  if (!arguments) return std::move(responder).reject(arguments.error().message);
 
   auto* dialog = invocation.app.facility<shell::DialogFacility>();
   if (!dialog) return std::move(responder).reject("The save panel is not available");
@@ -26,7 +26,7 @@ void save_config(shell::Invocation& invocation) {
   auto path = (*location)->to_path();
   if (!path) return std::move(responder).reject(path.error().message);
   if (auto written = write_document(*path, arguments->content); !written) {
-    return std::move(responder).reject(written.error());
+    return std::move(responder).reject(written.error().message);
   }
   std::move(responder).resolve(path_text(*path));
 }

@@ -89,9 +89,10 @@
   // WebKitGTK tells assistive technology about a node added to a live region
   // but not about changed text, so each message is a node of its own (a
   // paragraph: a bare span would not be one), and a message repeated is
-  // announced again.
+  // announced again. A file's name or a key in it may hold a character that
+  // reorders the message, so such characters show as marks.
   function statusMessage(msg) {
-    return msg ? [el('span', { role: 'paragraph', text: msg })] : [];
+    return msg ? [el('span', { role: 'paragraph' }, TLXMarks.draw(msg))] : [];
   }
 
   // ---- Render cycle ------------------------------------------------------
@@ -172,6 +173,21 @@
   function goPrev() {
     if (current === 0) return;
     current -= 1;
+    render();
+    focusStepHeading();
+  }
+
+  function showReview() {
+    current = steps.length - 1;
+    render();
+    focusStepHeading();
+  }
+
+  // Welcome with no answers, as after a fresh start.
+  function startOver() {
+    Object.assign(state, emptyAnswers());
+    opened = null;
+    current = 0;
     render();
     focusStepHeading();
   }
@@ -560,12 +576,11 @@
     body.appendChild(el('p', { class: 'lead', text: 'Please review your final configuration:' }));
     body.appendChild(el('pre', {
       class: 'output',
-      text: buildConfig(state),
       // Focusable so the document can be scrolled from the keyboard.
       tabindex: '0',
       role: 'region',
       'aria-label': 'Configuration document',
-    }));
+    }, TLXMarks.draw(buildConfig(state))));
     body.appendChild(copyControls());
     renderNotes(body);
     renderNotKept(body);
@@ -659,7 +674,10 @@
       notes: TLXReviewNotes.notesFor(state),
       inPlace: notesInPlace,
       onLeaveOut: leaveOut,
-      opened: opened && { name: opened.name, changes: TLXReviewNotes.changesSince(opened.answers, state) },
+      opened: opened && {
+        name: opened.name,
+        changes: TLXReviewNotes.changesSince(answersFrom(opened.answers), state),
+      },
     });
   }
 
@@ -709,20 +727,27 @@
   // time, so Ctrl+O then does nothing rather than fail.
   let hostPanelPending = false;
 
+
+  // Resolves true once the document was saved (or offered as a download).
   async function createConfig() {
     const content = buildConfig(state);
     const name = saveName();
+    const answers = TLXSession.mark();
     const core = hostCore();
     if (!core) {
       offerDownload(content, name);
-      return;
+      TLXSession.settle(answers);
+      return true;
     }
     hostPanelPending = true;
     try {
       const answer = await core.invoke('save_config', saveArguments(content, name));
       setStatus(answer ? 'Saved to: ' + answer : 'Save cancelled.');
+      if (answer) TLXSession.settle(answers);
+      return Boolean(answer);
     } catch (failure) {
       setStatus('Error saving: ' + failureText(failure));
+      return false;
     } finally {
       hostPanelPending = false;
     }
@@ -738,7 +763,8 @@
 
   // The file opened last: its name, its folder (none for a file dropped or
   // picked in a browser, which has no path), the places left out of it and
-  // the answers read from it, which Review compares with the answers now.
+  // the answers read from it as plain data, which Review compares with the
+  // answers now and which the host keeps with them.
   let opened = null;
   let fileInput = null;
 
@@ -1075,9 +1101,23 @@
     return text;
   }
 
+  const REPLACE_ANSWERS = 1;
+
+  function agreesToReplace(name) {
+    const text = 'Opening ' + name + ' replaces the answers entered so far.';
+    const question = {
+      text,
+      buttons: ['Cancel', 'Replace Answers'],
+      defaultButton: REPLACE_ANSWERS,
+      cancelButton: 0,
+    };
+    return TLXSession.ask(question, { text, ok: REPLACE_ANSWERS })
+      .then((answer) => answer === REPLACE_ANSWERS);
+  }
+
   // The answers are replaced only once the text has been read and the
   // administrator has agreed, so a refused file or a Cancel changes nothing.
-  function openText(name, text, path) {
+  async function openText(name, text, path) {
     let read;
     try {
       read = readAnswers(readDocumentTree(text), state.os);
@@ -1086,12 +1126,10 @@
       setStatus(couldNotOpen(name, error.message));
       return;
     }
-    if (hasEnteredAnswers() &&
-        !window.confirm('Opening ' + name + ' replaces the answers entered so far.')) {
-      return;
-    }
-    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: structuredClone(read.answers) };
+    if (hasEnteredAnswers() && !(await agreesToReplace(name))) return;
+    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: structuredClone(plainAnswers(read.answers)) };
     Object.assign(state, read.answers);
+    TLXSession.settle();
     current = state.os === null ? 0 : steps.length - 1;
     render();
     focusStepHeading();
@@ -1105,7 +1143,7 @@
     hostPanelPending = true;
     try {
       const file = await core.invoke(command, {});
-      if (file) openText(file.name, file.content, file.path);
+      if (file) await openText(file.name, file.content, file.path);
     } catch (failure) {
       // The host words its refusals as the page does.
       setStatus(failureText(failure));
@@ -1188,7 +1226,7 @@
       setStatus(couldNotOpen(file.name, failure.message));
       return;
     }
-    openText(file.name, text, null);
+    await openText(file.name, text, null);
   }
 
   function chooseFileInBrowser() {
@@ -1285,8 +1323,8 @@
   function renderNotKept(body) {
     if (!opened || opened.notKept.length === 0) return;
     body.appendChild(el('div', { class: 'not-kept' }, [
-      el('p', { text: 'Not kept from ' + opened.name + ':' }),
-      el('ul', {}, opened.notKept.map((where) => el('li', { text: where }))),
+      el('p', {}, TLXMarks.draw('Not kept from ' + opened.name + ':')),
+      el('ul', {}, opened.notKept.map((where) => el('li', {}, TLXMarks.draw(where)))),
     ]));
   }
 
@@ -1369,6 +1407,16 @@
     byId('next').addEventListener('click', goNext);
     byId('prev').addEventListener('click', goPrev);
     listenForOpening();
+    TLXSession.attach({
+      answers: () => state,
+      hasPlatform: () => state.os !== null,
+      onReview: () => current === steps.length - 1,
+      showReview,
+      startOver,
+      createConfig,
+      open: startOpen,
+      setStatus,
+    });
     render();
     openStartFile();
   });
