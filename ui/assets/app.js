@@ -580,7 +580,7 @@
       tabindex: '0',
       role: 'region',
       'aria-label': 'Configuration document',
-    }, TLXMarks.draw(buildConfig(state))));
+    }, TLXDocumentView.contentOf(buildConfig(state), TLXMarks.draw)));
     body.appendChild(copyControls());
     renderNotes(body);
     renderNotKept(body);
@@ -812,7 +812,7 @@
   }
 
   // JSON.parse decides; the walk that says where only runs once it refused.
-  function readJson(text) {
+  function parseJson(text) {
     let value;
     try {
       value = JSON.parse(text);
@@ -823,7 +823,7 @@
     if (value === null || typeof value !== 'object' || Array.isArray(value)) {
       throw new Refusal('its top level is ' + describeJson(value) + ', not an object');
     }
-    return jsonNode(value, repeatsByObject(text), []);
+    return value;
   }
 
   function integerValue(text) {
@@ -858,10 +858,45 @@
     return plistNode(read.value);
   }
 
-  function readDocumentTree(text) {
+  const CARDS_PER_STEP = 5000;
+  const READ_AT_ONCE = 256 * 1024;
+
+  // Reading as steps, each a part of the time that a large document takes;
+  // opening runs them as tasks of their own, so that the page goes on
+  // answering keys meanwhile.
+  function* readingSteps(text, chosenOs) {
     if (text.trim() === '') throw new Refusal('it is empty');
-    if (/^\s*</.test(text)) return { kind: 'plist', root: readPlist(text) };
-    return { kind: 'json', root: readJson(text) };
+    let tree;
+    if (/^\s*</.test(text)) {
+      tree = { kind: 'plist', root: readPlist(text) };
+    } else {
+      const value = parseJson(text);
+      yield;
+      tree = { kind: 'json', root: jsonNode(value, repeatsByObject(text), []) };
+    }
+    yield;
+    return yield* readAnswers(tree, chosenOs);
+  }
+
+  function readNow(text, chosenOs) {
+    const steps = readingSteps(text, chosenOs);
+    for (;;) {
+      const step = steps.next();
+      if (step.done) return step.value;
+    }
+  }
+
+  function nextTask() {
+    return new Promise((resolve) => setTimeout(resolve));
+  }
+
+  async function readInTasks(text, chosenOs) {
+    const steps = readingSteps(text, chosenOs);
+    for (;;) {
+      const step = steps.next();
+      if (step.done) return step.value;
+      await nextTask();
+    }
   }
 
   // Where a left-out member sat, in the words of the Review notes, counting
@@ -981,16 +1016,21 @@
     return record;
   }
 
-  // Every card of the file is loaded, also past the limit of the "+" button.
-  function readCards(node, members, section, notKept) {
+  // Every card of the file is loaded, also past the limit of the "+" button;
+  // a step ends after each few thousand.
+  function* readCards(node, members, section, notKept) {
     const kind = CARD_KINDS[section];
     if (node.type !== 'array') {
       notKept.push(place('', section));
       return [kind.makeEmpty()];
     }
-    const records = node.items()
-      .map((item, index) => readCard(item, members, kind, kind.title + ' ' + (index + 1), notKept))
-      .filter((record) => record !== null);
+    const records = [];
+    const items = node.items();
+    for (let index = 0; index < items.length; index += 1) {
+      if (index > 0 && index % CARDS_PER_STEP === 0) yield;
+      const record = readCard(items[index], members, kind, kind.title + ' ' + (index + 1), notKept);
+      if (record !== null) records.push(record);
+    }
     return records.length > 0 ? records : [kind.makeEmpty()];
   }
 
@@ -1041,14 +1081,14 @@
 
   // Reads one top-level member into `answers`; false when it was left out.
   // A string time stamp counts as read: every build stamps a new one.
-  function readMember(key, node, answers, isPlist, notKept) {
+  function* readMember(key, node, answers, isPlist, notKept) {
     if (key === 'settings') {
       readSettings(node, answers.settings, notKept);
     } else if (key === 'proxies') {
-      answers.proxies = readCards(node, PROXY_MEMBERS, key, notKept);
+      answers.proxies = yield* readCards(node, PROXY_MEMBERS, key, notKept);
     } else if (key === 'profiles') {
       const members = isPlist ? APP_CONFIG_PROFILE_MEMBERS : PROFILE_MEMBERS;
-      answers.profiles = readCards(node, members, key, notKept);
+      answers.profiles = yield* readCards(node, members, key, notKept);
     } else if (key === 'import-url' && node.type === 'string') {
       answers.url = node.value;
       noteSpaces('URL / SiteTag', node.value, notKept);
@@ -1060,13 +1100,13 @@
     return true;
   }
 
-  function readAnswers(tree, chosenOs) {
+  function* readAnswers(tree, chosenOs) {
     const isPlist = tree.kind === 'plist';
     const answers = emptyAnswers();
     const notKept = [];
     noteRepeats(tree.root, '', notKept);
     for (const [key, node] of tree.root.pairs()) {
-      if (!readMember(key, node, answers, isPlist, notKept)) notKept.push(place('', key));
+      if (!(yield* readMember(key, node, answers, isPlist, notKept))) notKept.push(place('', key));
     }
     answers.os = isPlist ? 'ios' : jsonPlatform(answers.settings, chosenOs);
     return { answers, notKept };
@@ -1101,6 +1141,17 @@
     return text;
   }
 
+  // The answers as plain values, in a copy that the wizard's later changes
+  // leave as it is; cheaper than a structured clone of a large document's.
+  function plainCopy(answers) {
+    return {
+      ...answers,
+      profiles: answers.profiles.map((record) => ({ ...record })),
+      proxies: answers.proxies.map((record) => ({ ...record })),
+      settings: [...answers.settings],
+    };
+  }
+
   const REPLACE_ANSWERS = 1;
 
   function agreesToReplace(name) {
@@ -1118,19 +1169,23 @@
   // The answers are replaced only once the text has been read and the
   // administrator has agreed, so a refused file or a Cancel changes nothing.
   async function openText(name, text, path) {
+    // A document of usual size is read and shown in the task that got it.
+    const inTasks = text.length > READ_AT_ONCE;
     let read;
     try {
-      read = readAnswers(readDocumentTree(text), state.os);
+      read = inTasks ? await readInTasks(text, state.os) : readNow(text, state.os);
     } catch (error) {
       if (!(error instanceof Refusal)) throw error;
       setStatus(couldNotOpen(name, error.message));
       return;
     }
     if (hasEnteredAnswers() && !(await agreesToReplace(name))) return;
-    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: structuredClone(plainAnswers(read.answers)) };
+    if (inTasks) await nextTask();
+    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: plainCopy(read.answers) };
     Object.assign(state, read.answers);
     TLXSession.settle();
     current = state.os === null ? 0 : steps.length - 1;
+    if (inTasks) await nextTask();
     render();
     focusStepHeading();
     setStatus(openedStatus());
@@ -1368,7 +1423,7 @@
   // is refused.
   window.TLXDocuments = Object.freeze({
     read(text, chosenOs = null) {
-      const read = readAnswers(readDocumentTree(text), chosenOs);
+      const read = readNow(text, chosenOs);
       return { answers: plainAnswers(read.answers), notKept: read.notKept };
     },
     build: (answers) => buildConfig(answersFrom(answers)),
