@@ -86,3 +86,50 @@ test('the answers read from the file survive being kept as plain data and restor
   assert.deepEqual(await changesShown(page), before);
   assert.deepEqual(before, ['Changes since corp.tlxc was opened:', 'security-level: legacy \u2192 insecure']);
 });
+
+// Large enough to be read in tasks, with notes among cards far apart.
+function largeDocument() {
+  const profiles = Array.from({ length: 9000 }, (_, i) => ({ profile_name: 'Site ' + i, profile_path: '/p/' + i + '.tlx' }));
+  profiles[4001].profile_name = 'Site 1';
+  profiles[8000].profile_path = 'C:\\p\\8000.tlx';
+  return JSON.stringify({
+    settings: { comment: 'kept' },
+    proxies: [{ proxy_name: 'Office', proxy_host: '10.1.2.3', proxy_password: 'secret' }],
+    profiles,
+    note: 'not kept',
+  }, null, 2);
+}
+
+async function notesShown(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll('#step-body .review-notes li'),
+    (item) => item.querySelector('.note-text').textContent));
+}
+
+test('a large document: the notes and changes come after it is shown, as for a small one, once', async (t) => {
+  const page = await browser.open(t);
+  await w.chooseOs(page, 'macos');
+  const text = largeDocument();
+  assert.ok(text.length > 256 * 1024);
+  await o.dropFiles(page, [{ name: 'big.tlxc', text }]);
+  await w.waitForStatus(page, 'Opened big.tlxc. Not kept from big.tlxc: "note"');
+  // Gone on before the notes came: the Review left behind draws none.
+  await w.goToStep(page, 'Settings');
+  await w.goToStep(page, 'Review & Finish');
+  await page.locator('.review-notes li').first().waitFor();
+  await page.locator('.changes').waitFor();
+  assert.deepEqual(await notesShown(page), [
+    'comment is not offered for macOS but is written: no platform offers it.',
+    'Proxy 1: the password is stored in the file as plain text.',
+    'Profile 4002 has the same name as Profile 2.',
+    'Profile 8001: "C:\\p\\8000.tlx" is a Windows path, but this document is for macOS.',
+  ]);
+  assert.deepEqual(await changesShown(page), ['No changes since big.tlxc was opened.']);
+  const order = await page.evaluate(() => Array.from(document.getElementById('step-body').children,
+    (child) => child.className || child.tagName));
+  assert.deepEqual(order, ['H1', 'lead', 'output', 'copy-row', 'review-notes', 'changes', 'not-kept']);
+
+  await page.getByRole('button', { name: 'Leave out comment' }).click();
+  assert.equal((await notesShown(page)).length, 3);
+  assert.deepEqual(await changesShown(page), ['Changes since big.tlxc was opened:', 'comment removed']);
+  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'H1');
+});

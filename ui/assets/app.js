@@ -572,6 +572,7 @@
   }
 
   function renderReview(body) {
+    const text = buildConfig(state);
     body.appendChild(el('h1', { text: 'Review & Finish' }));
     body.appendChild(el('p', { class: 'lead', text: 'Please review your final configuration:' }));
     body.appendChild(el('pre', {
@@ -580,9 +581,10 @@
       tabindex: '0',
       role: 'region',
       'aria-label': 'Configuration document',
-    }, TLXDocumentView.contentOf(buildConfig(state), TLXMarks.draw)));
-    body.appendChild(copyControls());
-    renderNotes(body);
+    }, TLXDocumentView.contentOf(text, TLXMarks.draw)));
+    const copyRow = body.appendChild(copyControls());
+    if (text.length <= READ_AT_ONCE || notesInPlace) renderNotes(body);
+    else renderNotesLater(copyRow);
     renderNotKept(body);
   }
 
@@ -670,15 +672,32 @@
   let notesInPlace = false;
 
   function renderNotes(body) {
+    drawNotes(body, TLXReviewNotes.notesFor(state),
+      opened && TLXReviewNotes.changesSince(answersFrom(opened.answers), state));
+  }
+
+  function drawNotes(body, notes, changes) {
     TLXReviewNotes.render(body, {
-      notes: TLXReviewNotes.notesFor(state),
+      notes,
       inPlace: notesInPlace,
       onLeaveOut: leaveOut,
-      opened: opened && {
-        name: opened.name,
-        changes: TLXReviewNotes.changesSince(answersFrom(opened.answers), state),
-      },
+      opened: opened && { name: opened.name, changes },
     });
+  }
+
+  // A large document's notes take many cards' time to make: the document is
+  // shown first, and the notes and changes follow it in tasks of their own,
+  // unless the page has gone on from this Review meanwhile.
+  async function renderNotesLater(copyRow) {
+    const shown = () => copyRow.isConnected;
+    await nextTask();
+    const notes = await runInTasks(TLXReviewNotes.notesInSteps(state), shown);
+    const changes = opened && await runInTasks(
+      TLXReviewNotes.changesInSteps(answersFrom(opened.answers), state), shown);
+    if (!shown()) return;
+    const drawn = document.createDocumentFragment();
+    drawNotes(drawn, notes, changes);
+    copyRow.after(drawn);
   }
 
   function leaveOut(note, index) {
@@ -890,13 +909,18 @@
     return new Promise((resolve) => setTimeout(resolve));
   }
 
-  async function readInTasks(text, chosenOs) {
-    const steps = readingSteps(text, chosenOs);
+  // Runs `steps` one task each, as long as `wanted` says; null when not.
+  async function runInTasks(steps, wanted = () => true) {
     for (;;) {
+      if (!wanted()) return null;
       const step = steps.next();
       if (step.done) return step.value;
       await nextTask();
     }
+  }
+
+  function readInTasks(text, chosenOs) {
+    return runInTasks(readingSteps(text, chosenOs));
   }
 
   // Where a left-out member sat, in the words of the Review notes, counting

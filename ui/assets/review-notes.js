@@ -8,6 +8,20 @@
   const { trimmed, portValue, profileTexts, proxyTexts } = TLXCards;
   const PORT_MIN = 1;
   const PORT_MAX = 65535;
+  // The cards are gone through in steps of this many, each ended by a
+  // `yield`, so that a large document's notes can take tasks of their own.
+  const CARDS_PER_STEP = 4000;
+
+  function stepEnds(index) {
+    return (index + 1) % CARDS_PER_STEP === 0;
+  }
+
+  function finished(steps) {
+    for (;;) {
+      const step = steps.next();
+      if (step.done) return step.value;
+    }
+  }
 
   // ---- Notes -------------------------------------------------------------
 
@@ -117,27 +131,32 @@
       : card + ' has the same address as ' + other + ', and neither has a port.');
   }
 
-  function proxyNotes(answers, isPlist) {
+  function proxyCardNotes(record, index, isPlist, seen) {
+    const card = 'Proxy ' + (index + 1);
+    const texts = proxyTexts(record);
+    if (!texts) return [leftOutProxyNote(card, record)];
+    const notes = [];
+    if (!texts.host) notes.push(note(card + ' has no address.'));
+    notes.push(portNote(card, texts.port));
+    if (texts.password) {
+      notes.push(note(card + (isPlist
+        ? ': the password is stored in the managed app configuration, which the device keeps unencrypted.'
+        : ': the password is stored in the file as plain text.')));
+    }
+    if (isPlist) {
+      for (const [field, text] of Object.entries(texts)) notes.push(leftOutNote(card + ', ' + field, text));
+    }
+    notes.push(...markNotes(card, texts));
+    notes.push(sameProxyNote(card, texts, index, seen));
+    return notes;
+  }
+
+  function* proxyNotes(answers, isPlist, notes) {
     const seen = new Map();
-    return answers.proxies.flatMap((record, index) => {
-      const card = 'Proxy ' + (index + 1);
-      const texts = proxyTexts(record);
-      if (!texts) return [leftOutProxyNote(card, record)];
-      const notes = [];
-      if (!texts.host) notes.push(note(card + ' has no address.'));
-      notes.push(portNote(card, texts.port));
-      if (texts.password) {
-        notes.push(note(card + (isPlist
-          ? ': the password is stored in the managed app configuration, which the device keeps unencrypted.'
-          : ': the password is stored in the file as plain text.')));
-      }
-      if (isPlist) {
-        for (const [field, text] of Object.entries(texts)) notes.push(leftOutNote(card + ', ' + field, text));
-      }
-      notes.push(...markNotes(card, texts));
-      notes.push(sameProxyNote(card, texts, index, seen));
-      return notes;
-    });
+    for (const [index, record] of answers.proxies.entries()) {
+      notes.push(...proxyCardNotes(record, index, isPlist, seen));
+      if (stepEnds(index)) yield;
+    }
   }
 
   // A drive letter or a backslash: the client on a Mac or an iPhone cannot
@@ -152,30 +171,35 @@
     return null;
   }
 
-  function profileNotes(answers, here) {
+  function profileCardNotes(answers, here, record, index, seen) {
     const isPlist = here.output === 'plist';
+    const card = 'Profile ' + (index + 1);
+    const texts = profileTexts(record);
+    if (!texts) {
+      return here.killSwitch && record.killSwitch === true
+        ? [note(card + ' has the kill switch ticked but no name and no path, so it is left out.')]
+        : [];
+    }
+    const notes = [profileCardNote(card, texts)];
+    if (answers.os !== 'windows' && isWindowsPath(texts.path)) {
+      notes.push(note(card + ': "' + texts.path + '" is a Windows path, but this document is for ' +
+        here.label + '.'));
+    }
+    if (isPlist) {
+      for (const [field, text] of Object.entries(texts)) notes.push(leftOutNote(card + ', ' + field, text));
+    }
+    notes.push(...markNotes(card, texts));
+    const first = texts.name ? firstOf(texts.name, index, seen) : null;
+    if (first !== null) notes.push(note(card + ' has the same name as Profile ' + (first + 1) + '.'));
+    return notes;
+  }
+
+  function* profileNotes(answers, here, notes) {
     const seen = new Map();
-    return answers.profiles.flatMap((record, index) => {
-      const card = 'Profile ' + (index + 1);
-      const texts = profileTexts(record);
-      if (!texts) {
-        return here.killSwitch && record.killSwitch === true
-          ? [note(card + ' has the kill switch ticked but no name and no path, so it is left out.')]
-          : [];
-      }
-      const notes = [profileCardNote(card, texts)];
-      if (answers.os !== 'windows' && isWindowsPath(texts.path)) {
-        notes.push(note(card + ': "' + texts.path + '" is a Windows path, but this document is for ' +
-          here.label + '.'));
-      }
-      if (isPlist) {
-        for (const [field, text] of Object.entries(texts)) notes.push(leftOutNote(card + ', ' + field, text));
-      }
-      notes.push(...markNotes(card, texts));
-      const first = texts.name ? firstOf(texts.name, index, seen) : null;
-      if (first !== null) notes.push(note(card + ' has the same name as Profile ' + (first + 1) + '.'));
-      return notes;
-    });
+    for (const [index, record] of answers.profiles.entries()) {
+      notes.push(...profileCardNotes(answers, here, record, index, seen));
+      if (stepEnds(index)) yield;
+    }
   }
 
   function whiteSpaceIn(part, where) {
@@ -238,16 +262,18 @@
   // In the order of the document: settings, proxies, profiles, the URL /
   // SiteTag. `answers` is the wizard's state: os, url, profiles, proxies
   // and the settings map.
-  function notesFor(answers) {
+  function* notesInSteps(answers) {
     const here = TLX_DATA.platforms[answers.os];
     const isPlist = here.output === 'plist';
-    return Object.freeze([
-      ...carriedSettingNotes(answers, here),
-      ...settingMarkNotes(answers),
-      ...proxyNotes(answers, isPlist),
-      ...profileNotes(answers, here),
-      ...urlNotes(answers, isPlist),
-    ].filter((found) => found !== null));
+    const notes = [...carriedSettingNotes(answers, here), ...settingMarkNotes(answers)];
+    yield* proxyNotes(answers, isPlist, notes);
+    yield* profileNotes(answers, here, notes);
+    notes.push(...urlNotes(answers, isPlist));
+    return Object.freeze(notes.filter((found) => found !== null));
+  }
+
+  function notesFor(answers) {
+    return finished(notesInSteps(answers));
   }
 
   // ---- Changes since the file was opened ----------------------------------
@@ -289,39 +315,43 @@
     return text === '' ? undefined : text;
   }
 
-  // Each written card as the fields that the file holds of it, with its
-  // place among the cards.
-  function writtenProxies(records) {
-    return records.flatMap((record, index) => {
-      const texts = proxyTexts(record);
-      if (!texts) return [];
-      return [{
-        index,
-        fields: [
-          ['name', present(texts.name)],
-          ['host', present(texts.host)],
-          ['port', texts.port === '' ? undefined : portValue(texts.port)],
-          ['username', present(texts.username)],
-          ['password', present(texts.password), secretChange],
-          ['basic auth', record.basicAuth === true, (what, b, n) => valueChange(what, b, n, yesNo)],
-        ],
-      }];
-    });
+  function flagChange(what, before, now) {
+    return valueChange(what, before, now, yesNo);
   }
 
-  function writtenProfiles(records) {
-    return records.flatMap((record, index) => {
-      const texts = profileTexts(record);
-      if (!texts) return [];
-      return [{
-        index,
-        fields: [
-          ['name', present(texts.name)],
-          ['path', present(texts.path)],
-          ['kill switch', record.killSwitch === true, (what, b, n) => valueChange(what, b, n, yesNo)],
-        ],
-      }];
-    });
+  // The fields that the file holds of a card; null for a card not written.
+  function proxyFields(record) {
+    const texts = proxyTexts(record);
+    if (!texts) return null;
+    return [
+      ['name', present(texts.name)],
+      ['host', present(texts.host)],
+      ['port', texts.port === '' ? undefined : portValue(texts.port)],
+      ['username', present(texts.username)],
+      ['password', present(texts.password), secretChange],
+      ['basic auth', record.basicAuth === true, flagChange],
+    ];
+  }
+
+  function profileFields(record) {
+    const texts = profileTexts(record);
+    if (!texts) return null;
+    return [
+      ['name', present(texts.name)],
+      ['path', present(texts.path)],
+      ['kill switch', record.killSwitch === true, flagChange],
+    ];
+  }
+
+  // Each written card as its fields, with its place among the cards.
+  function* writtenCards(records, fieldsOf) {
+    const cards = [];
+    for (const [index, record] of records.entries()) {
+      const fields = fieldsOf(record);
+      if (fields) cards.push({ index, fields });
+      if (stepEnds(index)) yield;
+    }
+    return cards;
   }
 
   function sameCard(a, b) {
@@ -339,37 +369,48 @@
   // Cards kept in front and at the end are matched as they stand, so one
   // card added or removed is named as such and not as a change of every
   // card after it; the cards between are compared place by place.
-  function cardChanges(noun, before, now) {
+  function* cardChanges(noun, records, fieldsOf, changes) {
+    const before = yield* writtenCards(records.before, fieldsOf);
+    const now = yield* writtenCards(records.now, fieldsOf);
     let head = 0;
-    while (head < before.length && head < now.length && sameCard(before[head], now[head])) head += 1;
+    while (head < before.length && head < now.length && sameCard(before[head], now[head])) {
+      if (stepEnds(head)) yield;
+      head += 1;
+    }
     let tail = 0;
     while (tail < before.length - head && tail < now.length - head &&
-      sameCard(before[before.length - 1 - tail], now[now.length - 1 - tail])) tail += 1;
+      sameCard(before[before.length - 1 - tail], now[now.length - 1 - tail])) {
+      if (stepEnds(tail)) yield;
+      tail += 1;
+    }
     const was = before.slice(head, before.length - tail);
     const is = now.slice(head, now.length - tail);
-    const changes = [];
     for (let i = 0; i < Math.max(was.length, is.length); i += 1) {
       if (!was[i]) changes.push(noun + ' ' + (is[i].index + 1) + ' added');
       else if (!is[i]) changes.push(noun + ' ' + (was[i].index + 1) + ' removed');
       else changes.push(...fieldChanges(noun + ' ' + (is[i].index + 1), was[i], is[i]));
+      if (stepEnds(i)) yield;
     }
-    return changes;
   }
 
   // The answers are compared, not the texts, so the builder's order and the
   // time stamp of a property list are no change.
-  function changesSince(before, now) {
+  function* changesInSteps(before, now) {
     const platforms = TLX_DATA.platforms;
     const changes = [];
     if (before.os !== null && before.os !== now.os) {
       changes.push('platform: ' + platforms[before.os].label + ' \u2192 ' + platforms[now.os].label);
     }
     changes.push(...settingChanges(before.settings, now.settings));
-    changes.push(...cardChanges('Proxy', writtenProxies(before.proxies), writtenProxies(now.proxies)));
-    changes.push(...cardChanges('Profile', writtenProfiles(before.profiles), writtenProfiles(now.profiles)));
+    yield* cardChanges('Proxy', { before: before.proxies, now: now.proxies }, proxyFields, changes);
+    yield* cardChanges('Profile', { before: before.profiles, now: now.profiles }, profileFields, changes);
     changes.push(...valueChange('import-url', present(trimmed(before.url)), present(trimmed(now.url)),
       shownValue));
     return Object.freeze(changes);
+  }
+
+  function changesSince(before, now) {
+    return finished(changesInSteps(before, now));
   }
 
   // ---- Drawing -----------------------------------------------------------
@@ -445,5 +486,7 @@
     return true;
   }
 
-  window.TLXReviewNotes = Object.freeze({ notesFor, changesSince, render, focusNoteFrom });
+  window.TLXReviewNotes = Object.freeze({
+    notesFor, notesInSteps, changesSince, changesInSteps, render, focusNoteFrom,
+  });
 })();
