@@ -571,21 +571,36 @@
     return isPlist ? TLXPlist.toPlist(doc) : toJson(doc);
   }
 
+  // A large document is shown in parts, and its notes follow it, each in
+  // tasks of their own: laying it all out and making every card's notes
+  // at once kept the page from answering for a quarter of a second.
   function renderReview(body) {
     const text = buildConfig(state);
+    const large = text.length > READ_AT_ONCE;
+    const parts = TLXDocumentView.partsOf(text, TLXMarks.draw);
     body.appendChild(el('h1', { text: 'Review & Finish' }));
     body.appendChild(el('p', { class: 'lead', text: 'Please review your final configuration:' }));
-    body.appendChild(el('pre', {
+    const output = body.appendChild(el('pre', {
       class: 'output',
       // Focusable so the document can be scrolled from the keyboard.
       tabindex: '0',
       role: 'region',
       'aria-label': 'Configuration document',
-    }, TLXDocumentView.contentOf(text, TLXMarks.draw)));
+    }, large ? parts.next().value : [...parts].flat()));
     const copyRow = body.appendChild(copyControls());
-    if (text.length <= READ_AT_ONCE || notesInPlace) renderNotes(body);
-    else renderNotesLater(copyRow);
+    if (large) showLater(output, parts);
+    if (large && !notesInPlace) renderNotesLater(copyRow);
+    else renderNotes(body);
     renderNotKept(body);
+  }
+
+  // The rest of the document, a part a task, while this Review is shown.
+  async function showLater(output, parts) {
+    for (const part of parts) {
+      await nextTask();
+      if (!output.isConnected) return;
+      output.append(...part);
+    }
   }
 
   // ---- Review: copying and notes -----------------------------------------
@@ -685,9 +700,7 @@
     });
   }
 
-  // A large document's notes take many cards' time to make: the document is
-  // shown first, and the notes and changes follow it in tasks of their own,
-  // unless the page has gone on from this Review meanwhile.
+  // Unless the page has gone on from this Review meanwhile.
   async function renderNotesLater(copyRow) {
     const shown = () => copyRow.isConnected;
     await nextTask();
@@ -874,7 +887,7 @@
     if (read.value.type !== 'dict') {
       throw new Refusal('its <plist> holds <' + elementName(read.value) + '>, not <dict>');
     }
-    return plistNode(read.value);
+    return read.value;
   }
 
   const CARDS_PER_STEP = 5000;
@@ -887,7 +900,9 @@
     if (text.trim() === '') throw new Refusal('it is empty');
     let tree;
     if (/^\s*</.test(text)) {
-      tree = { kind: 'plist', root: readPlist(text) };
+      const value = readPlist(text);
+      yield;
+      tree = { kind: 'plist', root: plistNode(value) };
     } else {
       const value = parseJson(text);
       yield;

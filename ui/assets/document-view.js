@@ -5,6 +5,10 @@
   'use strict';
 
   const LINES_PER_BLOCK = 200;
+  // A page that shows a long document in tasks: the first part fills the
+  // first screens; the later ones are smaller than a frame's work each.
+  const FIRST_PART_BLOCKS = 5;
+  const PART_BLOCKS = 100;
 
   // Where the block that starts at `start` ends: after its last line feed.
   function blockEnd(text, start) {
@@ -33,18 +37,32 @@
     return [document.createTextNode(text)];
   }
 
-  // The nodes that show `text`, each part drawn by `draw` (text to nodes):
-  // a short text as it is drawn, a long one in blocks.
-  function contentOf(text, draw = asText) {
-    const blocks = blocksOf(text);
-    if (blocks.length <= 1) return draw(text);
-    return blocks.map((lines) => {
-      const block = document.createElement('span');
-      block.className = 'output-block';
-      block.append(...draw(lines));
-      return block;
-    });
+  function blockOf(lines, draw) {
+    const block = document.createElement('span');
+    block.className = 'output-block';
+    block.append(...draw(lines));
+    return block;
   }
 
-  window.TLXDocumentView = Object.freeze({ contentOf });
+  // The nodes that show `text`, each part drawn by `draw` (text to nodes),
+  // as parts that follow one another: a short text as it is drawn, a long
+  // one in blocks, a few at first and then more in each part.
+  function* partsOf(text, draw = asText) {
+    const blocks = blocksOf(text);
+    if (blocks.length <= 1) {
+      yield draw(text);
+      return;
+    }
+    let start = 0;
+    for (let size = FIRST_PART_BLOCKS; start < blocks.length; size = PART_BLOCKS) {
+      yield blocks.slice(start, start + size).map((lines) => blockOf(lines, draw));
+      start += size;
+    }
+  }
+
+  function contentOf(text, draw = asText) {
+    return [...partsOf(text, draw)].flat();
+  }
+
+  window.TLXDocumentView = Object.freeze({ contentOf, partsOf });
 })();
