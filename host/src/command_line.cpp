@@ -7,7 +7,8 @@
 namespace host {
 namespace {
 
-constexpr std::string_view kProgram = kSettings.product.package_name;
+// The executable's name, as installed and as the manual page is named.
+constexpr std::string_view kProgram = "global-config-wizard";
 constexpr std::string_view kVersion = kSettings.product.version;
 
 std::string usage() {

@@ -46,6 +46,32 @@ std::expected<std::optional<std::filesystem::path>, std::string> read_folder(
   return folder;
 }
 
+std::expected<std::optional<DocumentType>, std::string> read_type(std::string_view command,
+                                                                  const nlohmann::json& args) {
+  constexpr const char* kKey = "extension";
+  if (!args.contains(kKey)) return std::nullopt;
+  auto text = read_text(command, args, kKey);
+  if (!text) return std::unexpected(std::move(text.error()));
+  for (const auto& type : kDocumentTypes) {
+    if (*text == type.extension) return type;
+  }
+  std::string known;
+  for (const auto& type : kDocumentTypes) {
+    known += (known.empty() ? "\"" : " or \"") + std::string(type.extension) + "\"";
+  }
+  return std::unexpected("invalid " + described(command, kKey) + ": expected " + known);
+}
+
+std::expected<bool, std::string> read_flag(std::string_view command, const nlohmann::json& args,
+                                           const char* key) {
+  const auto found = args.find(key);
+  if (found == args.end()) return false;
+  if (!found->is_boolean()) {
+    return std::unexpected("invalid " + described(command, key) + ": expected true or false");
+  }
+  return found->get<bool>();
+}
+
 }  // namespace
 
 std::expected<SaveArguments, std::string> read_save_arguments(std::string_view command,
@@ -66,8 +92,12 @@ std::expected<SaveArguments, std::string> read_save_arguments(std::string_view c
   }
   auto default_folder = read_folder(command, args, "defaultFolder");
   if (!default_folder) return std::unexpected(std::move(default_folder.error()));
+  auto type = read_type(command, args);
+  if (!type) return std::unexpected(std::move(type.error()));
+  auto owner_only = read_flag(command, args, "ownerOnly");
+  if (!owner_only) return std::unexpected(std::move(owner_only.error()));
   return SaveArguments{std::move(*content), last_component(*default_name),
-                       std::move(*default_folder)};
+                       std::move(*default_folder), *type, *owner_only};
 }
 
 }  // namespace host

@@ -75,6 +75,7 @@ def display(window_manager=False):
             "XDG_CACHE_HOME": os.path.join(home, "cache"),
             "XDG_CONFIG_HOME": os.path.join(home, "config"),
             "XDG_DATA_HOME": os.path.join(home, "data"),
+            "XDG_STATE_HOME": os.path.join(home, "state"),
         })
         if window_manager:
             wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,

@@ -1263,9 +1263,18 @@
     return opensAsSaved() ? opened.name : platform().defaultName;
   }
 
+  function holdsPassword(answers) {
+    return collectProxies(answers).some((entry) => 'proxy_password' in entry);
+  }
+
+  // The host offers the document's type, adds its extension to a name typed
+  // without one, and makes a new file that holds a password for its owner
+  // alone.
   function saveArguments(content, name) {
     const args = { content, defaultName: name };
     if (opensAsSaved() && opened.folder !== null) args.defaultFolder = opened.folder;
+    args.extension = platform().ext.slice(1);
+    if (holdsPassword(state)) args.ownerOnly = true;
     return args;
   }
 
