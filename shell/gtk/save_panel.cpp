@@ -123,9 +123,11 @@ void SavePanel::on_replace_response(GtkDialog*, gint response, gpointer self) {
   gtk_widget_destroy(std::exchange(panel.question_, nullptr).get());
   auto file = std::exchange(panel.asked_about_, nullptr);
   if (response == GTK_RESPONSE_ACCEPT) return panel.accept(file.get());
-  // Back in the panel, which now shows the name that would be written.
+  // Back in the panel, which now shows the file that would be written.
+  const GObjectPtr<GFile> parent(g_file_get_parent(file.get()));
   const GCharPtr path(g_file_get_path(file.get()));
   const GCharPtr name(g_filename_display_basename(path.get()));
+  gtk_file_chooser_set_current_folder_file(panel.chooser(), parent.get(), nullptr);
   gtk_file_chooser_set_current_name(panel.chooser(), name.get());
 }
 
