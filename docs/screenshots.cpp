@@ -1,6 +1,7 @@
 // Walks the wizard with a few typical choices, the real host running in this
 // process, and grabs its window at the steps that the README shows:
-// welcome.png, settings.png and review.png in the directory given.
+// welcome.png, settings.png, review.png and review-notes.png in the
+// directory given.
 #include <gdk/gdkx.h>
 
 #include <chrono>
@@ -41,6 +42,50 @@ const type = (name, text) => {
 const choose = (setting, option) =>
   press(option, find('.setting', (s) => s.firstChild.textContent === setting));
 const next = () => press('Next >');
+const previous = () => press('< Previous');
+const drop = (name, text) => {
+  const transfer = new DataTransfer();
+  transfer.items.add(new File([text], name));
+  document.body.dispatchEvent(new DragEvent('drop', { bubbles: true, cancelable: true, dataTransfer: transfer }));
+};
+)js";
+
+// From the Review step of the walk: the answers are withdrawn, so that the
+// open asks nothing; a file made by hand, with a fault of every kind that
+// Review notes, opens as macOS and is made an iOS document with one more
+// choice. The notes are filled in after a frame.
+constexpr std::string_view kNotedReview = R"js(
+previous();
+choose('VPN protocol', 'UDP'); choose('hide-dock-icon (macOS only)', 'Yes'); choose('security-level', 'preferred');
+previous(); previous();
+type('Path or https link to your .tlx file', ''); type('Profile name', '');
+previous(); type('URL / SiteTag', '');
+drop('corp.tlxc', JSON.stringify({
+  settings: { 'enforce-tls-1-3': true, 'security-level': 'legacy' },
+  proxies: [
+    { proxy_name: 'Office', proxy_host: '10.1.2.3', proxy_port: '80a', basic_auth: true,
+      proxy_username: 'admin', proxy_password: 's3cret' },
+    { proxy_port: 3128, basic_auth: false, proxy_username: 'svc', proxy_password: 'secret' },
+    { proxy_name: 'Branch', proxy_host: '10.1.2.3', proxy_port: '80a', basic_auth: false },
+    { proxy_name: 'Lab', basic_auth: false },
+  ],
+  profiles: [
+    { profile_name: 'Corp', profile_path: 'C:\\profiles\\corp.tlx' },
+    { profile_name: 'Sales' },
+    { profile_name: 'Corp', profile_path: '/profiles/corp.tlx' },
+    { profile_name: 'Lab\u0001', profile_path: '/profiles/lab.tlx' },
+  ],
+  'import-url': 'htps://vpn corp.example.com:99999',
+  comment: 'made by hand',
+}, null, 2));
+await new Promise((opened) => setTimeout(opened, 200));
+for (let step = 0; step < 5; step += 1) previous();
+press('iOS');
+for (let step = 0; step < 4; step += 1) next();
+choose('theme', 'dark');
+next();
+await new Promise((filled) => setTimeout(filled, 200));
+document.querySelector('.review-notes').scrollIntoView({ block: 'start' });
 )js";
 
 // The page moves the focus to a new step's heading. After a click of the
@@ -96,6 +141,7 @@ Result<void> walk(test::Harness& harness, const std::string& directory) {
        "choose('VPN protocol', 'UDP'); choose('hide-dock-icon (macOS only)', 'Yes');"
        "choose('security-level', 'preferred');"},
       {"review", "next();"},
+      {"review-notes", kNotedReview},
   };
   for (const auto& [name, steps] : shots) {
     if (auto done = act(harness, steps); !done) {

@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-#include "icon.hpp"  // generated from icons/32x32.png
+#include "icon.hpp"     // generated from icons/32x32.png
+#include "product.hpp"  // generated from product.hpp.in
 #include "shell/settings.hpp"
 
 // The application's fixed configuration, compiled in. Everything not stated
@@ -39,9 +40,9 @@ inline constexpr shell::Grant kGrants[] = {{
 inline constexpr shell::Settings kSettings{
     .product =
         {
-            .name = "Tunnelix Global Config Wizard",
-            .version = "0.1.0",
-            .identifier = "net.tunnelix.GlobalConfigWizard",
+            .name = product::kName,
+            .version = product::kVersion,
+            .identifier = product::kIdentifier,
         },
     .windows = kWindows,
     .bridge = true,

@@ -2,14 +2,13 @@
 
 #include <string_view>
 
-#include "app_settings.hpp"
+#include "product.hpp"
 
 namespace host {
 namespace {
 
-// The executable's name, as installed and as the manual page is named.
-constexpr std::string_view kProgram = "global-config-wizard";
-constexpr std::string_view kVersion = kSettings.product.version;
+using product::kProgram;
+using product::kVersion;
 
 std::string usage() {
   return std::string("Usage: ") + std::string(kProgram) +

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "os_calls.hpp"
 #include "path_text.hpp"
@@ -25,16 +27,40 @@ const char* kind_of(mode_t mode) {
   return "a device";
 }
 
+// Every refusal in the page's own form.
+std::unexpected<std::string> refused(const std::string& name, const std::string& reason) {
+  return std::unexpected("Could not open " + name + ": " + reason + ".");
+}
+
+std::unexpected<std::string> unreadable(const std::string& name, int error) {
+  return refused(name, "the file could not be read: " + os_failure(error).error());
+}
+
+// Digits in groups of three, as in "4,194,305", whatever the locale.
+std::string grouped(off_t count) {
+  std::string digits = std::to_string(count);
+  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), ",");
+  }
+  return digits;
+}
+
 std::unexpected<std::string> too_large(const std::string& name, off_t size) {
-  return std::unexpected(name + " is too large to open (" + std::to_string(size) +
-                         " bytes; the limit is 4 MiB)");
+  return refused(name, "it is " + grouped(size) + " bytes; the limit is 4 MiB");
+}
+
+std::unexpected<std::string> not_utf8(const std::string& name, const std::string& bytes,
+                                      std::size_t at) {
+  char byte[8];
+  std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(bytes[at]));
+  return refused(name, "it is not UTF-8 text (byte " + std::string(byte) + " at offset " +
+                           std::to_string(at) + ")");
 }
 
 // Reads to the end, or to one byte past the limit, which is enough to refuse
 // the file: its size may change meanwhile, and files such as those in /proc
-// report none.
-std::expected<std::string, std::string> read_bounded(const Fd& file, off_t size,
-                                                     const ReadCalls& calls) {
+// report none. A failed read gives its error number.
+std::expected<std::string, int> read_bounded(const Fd& file, off_t size, const ReadCalls& calls) {
   std::string bytes;
   bytes.reserve(std::min<std::size_t>(size, kDocumentLimit) + 1);
   while (bytes.size() <= kDocumentLimit) {
@@ -42,7 +68,7 @@ std::expected<std::string, std::string> read_bounded(const Fd& file, off_t size,
     const std::size_t wanted = std::min(kChunk, kDocumentLimit + 1 - at);
     bytes.resize(at + wanted);
     const ssize_t got = retrying([&] { return calls.read(file.get(), bytes.data() + at, wanted); });
-    if (got < 0) return os_failure(errno);
+    if (got < 0) return std::unexpected(errno);
     bytes.resize(at + static_cast<std::size_t>(got));
     if (got == 0) break;
   }
@@ -57,26 +83,26 @@ std::expected<std::string, std::string> read_document(const std::filesystem::pat
   // Without O_NONBLOCK, opening a named pipe would wait for a writer, and a
   // serial line for its carrier.
   const auto file = open_file(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (!file) return os_failure(file.error());
+  if (!file) return unreadable(name, file.error());
   struct stat status {};
-  if (::fstat(file->get(), &status) != 0) return os_failure(errno);
+  if (::fstat(file->get(), &status) != 0) return unreadable(name, errno);
   if (!S_ISREG(status.st_mode)) {
-    return std::unexpected(name + " is " + kind_of(status.st_mode) + ", not a file");
+    return refused(name, std::string("it is ") + kind_of(status.st_mode) + ", not a file");
   }
   if (status.st_size > static_cast<off_t>(kDocumentLimit)) {
     return too_large(name, status.st_size);
   }
-  if (auto blocking = make_blocking(*file); !blocking) return os_failure(blocking.error());
+  if (auto blocking = make_blocking(*file); !blocking) return unreadable(name, blocking.error());
 
   auto bytes = read_bounded(*file, status.st_size, calls);
-  if (!bytes) return bytes;
+  if (!bytes) return unreadable(name, bytes.error());
   if (bytes->size() > kDocumentLimit) {
-    if (::fstat(file->get(), &status) != 0) return os_failure(errno);
+    if (::fstat(file->get(), &status) != 0) return unreadable(name, errno);
     return too_large(name, std::max(status.st_size, static_cast<off_t>(kDocumentLimit) + 1));
   }
-  if (!is_utf8(*bytes)) return std::unexpected(name + " is not a UTF-8 text file");
+  if (const auto invalid = first_invalid_utf8(*bytes)) return not_utf8(name, *bytes, *invalid);
   if (bytes->starts_with(kByteOrderMark)) bytes->erase(0, kByteOrderMark.size());
-  return bytes;
+  return std::move(*bytes);
 }
 
 }  // namespace host

@@ -22,11 +22,12 @@ struct ReadCalls {
 
 // The text of the regular file at `path`: at most kDocumentLimit bytes of
 // UTF-8, a leading byte-order mark dropped. Never waits for another process,
-// as opening a named pipe or a device might. Failures are texts for the page
-// that name the file: "global-config.tlxc is not a UTF-8 text file", "notes
-// is a folder, not a file", "big.tlxc is too large to open (5000000 bytes;
-// the limit is 4 MiB)"; or the system's, as in "Permission denied (os error
-// 13)".
+// as opening a named pipe or a device might. Failures are the page's texts,
+// naming the file and what was wrong: "Could not open notes: it is a folder,
+// not a file.", "Could not open big.tlxc: it is 5,000,000 bytes; the limit
+// is 4 MiB.", "Could not open a.tlxc: it is not UTF-8 text (byte 0xE9 at
+// offset 12).", "Could not open a.tlxc: the file could not be read:
+// Permission denied (os error 13)."
 std::expected<std::string, std::string> read_document(const std::filesystem::path& path,
                                                       const ReadCalls& calls = {});
 

@@ -3,30 +3,28 @@
 #include <string>
 #include <utility>
 
+#include "product.hpp"
+
 namespace host {
 namespace {
 
 using shell::menu::Standard;
 using shell::menu::SubmenuBuilder;
 
-// Kept here on purpose rather than read from the application settings: the
-// About panel shows exactly these values.
-constexpr const char* kName = "Tunnelix Global Config Wizard";
-constexpr const char* kVersion = "0.1.0";
 constexpr const char* kCopyright = "Copyright © 2026 Tunnelix Inc.";
 constexpr const char* kFeedbackAddress = "wizard-feedback@tunnelix.net";
 
 shell::menu::AboutRecord about_record() {
   shell::menu::AboutRecord record;
-  record.name = kName;
-  record.version = kVersion;
+  record.name = std::string(product::kName);
+  record.version = std::string(product::kVersion);
   record.copyright = kCopyright;
   record.credits = std::string("Feedback: ") + kFeedbackAddress;
   return record;
 }
 
 shell::menu::Submenu application_submenu() {
-  SubmenuBuilder builder(kName);
+  SubmenuBuilder builder{std::string(product::kName)};
   builder.add_about(about_record())
       .separator()
       .add(Standard::services)

@@ -55,13 +55,13 @@ std::string utf8_text(std::string_view bytes) {
   return text;
 }
 
-bool is_utf8(std::string_view bytes) {
+std::optional<std::size_t> first_invalid_utf8(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
     const Sequence sequence = sequence_at(bytes, at);
-    if (!sequence.valid) return false;
+    if (!sequence.valid) return at;
     at += sequence.length;
   }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace host

@@ -52,8 +52,6 @@ int App::Impl::run() {
   return status;
 }
 
-void App::Impl::activate() { platform_->activate(); }
-
 void App::Impl::finish() {
   if (finished_) return;
   finished_ = true;

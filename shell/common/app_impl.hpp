@@ -29,9 +29,8 @@ class App::Impl final : public detail::PageCalls {
 
   int run();
 
-  // The steps of run() that a test drives itself: activation opens the
-  // windows, finish() ends everything as quitting does.
-  void activate();
+  // Ends everything as quitting does, for a test that drives the platform's
+  // event loop itself.
   void finish();
 
   AppHandle handle() const { return router_->handle(); }

@@ -32,9 +32,6 @@ class Platform {
   // Runs the event loop until the application quits; its exit status.
   virtual int run() = 0;
 
-  // Activates the application as the desktop does when it starts it.
-  virtual void activate() = 0;
-
   // Called once the event loop has ended and the facilities have released
   // every task that waited for the main thread: closes the windows, then runs
   // the work that other threads posted to the main thread and that has not

@@ -1,6 +1,7 @@
 #include "gtk/app_window.hpp"
 
 #include "common/app_url.hpp"
+#include "common/window_rules.hpp"
 #include "gtk/compositing.hpp"
 #include "gtk/context_menu.hpp"
 #include "gtk/navigation_policy.hpp"
@@ -76,7 +77,7 @@ void AppWindow::on_realize(GtkWidget* widget, gpointer self) {
   const auto& window = static_cast<AppWindow*>(self)->settings_;
   int functions = GDK_FUNC_MOVE;
   if (window.resizable) functions |= GDK_FUNC_RESIZE;
-  if (window.maximizable && window.resizable) functions |= GDK_FUNC_MAXIMIZE;
+  if (detail::can_maximize(window)) functions |= GDK_FUNC_MAXIMIZE;
   if (window.minimizable) functions |= GDK_FUNC_MINIMIZE;
   if (window.closable) functions |= GDK_FUNC_CLOSE;
   gdk_window_set_functions(gtk_widget_get_window(widget), static_cast<GdkWMFunction>(functions));

@@ -24,7 +24,7 @@ FilePanel::FilePanel(GtkWindow* parent, const OpenRequest& request,
     : chooser_(gtk_file_chooser_native_new(request.title ? request.title->c_str() : "Open File",
                                            parent, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open",
                                            "_Cancel")),
-      done_(std::move(done)) {
+      answer_(std::move(done)) {
   // For a folder that is gone, GTK starts in the nearest one above it.
   if (request.directory) {
     gtk_file_chooser_set_current_folder(chooser(), request.directory->c_str());
@@ -38,30 +38,28 @@ FilePanel::FilePanel(GtkWindow* parent, const OpenRequest& request,
 FilePanel::~FilePanel() {
   g_signal_handlers_disconnect_by_data(chooser_.get(), this);
   gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(chooser_.get()));
-  if (done_) done_(std::unexpected(detail::panel_closed_unanswered()));
+  // answer_ goes next: unanswered, it tells the caller that the panel closed.
 }
 
 void FilePanel::on_response(GtkNativeDialog*, gint response, gpointer self) {
   auto& panel = *static_cast<FilePanel*>(self);
-  panel.answered_ = true;
-  auto done = std::exchange(panel.done_, nullptr);
   if (response != GTK_RESPONSE_ACCEPT) {
-    done(std::nullopt);
+    panel.answer_.give(std::nullopt);
     return;
   }
   const GCharPtr uri(gtk_file_chooser_get_uri(panel.chooser()));
   if (!uri) {
-    done(std::unexpected(Error{"The open panel gave no location"}));
+    panel.answer_.give(std::unexpected(Error{"The open panel gave no location"}));
     return;
   }
-  done(FileLocation(uri.get()));
+  panel.answer_.give(FileLocation(uri.get()));
 }
 
 MessagePanel::MessagePanel(GtkWindow* parent, const std::string& text, UniqueFunction<void()> done)
     : dialog_(add_ref(gtk_message_dialog_new(
           parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
           GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s", text.c_str()))),
-      done_(std::move(done)) {
+      answer_(std::move(done)) {
   g_signal_connect(dialog_.get(), "response", G_CALLBACK(on_response), this);
   gtk_widget_show(dialog_.get());
 }
@@ -73,9 +71,8 @@ MessagePanel::~MessagePanel() {
 
 void MessagePanel::on_response(GtkDialog* dialog, gint, gpointer self) {
   auto& panel = *static_cast<MessagePanel*>(self);
-  panel.answered_ = true;
   gtk_widget_hide(GTK_WIDGET(dialog));
-  std::exchange(panel.done_, nullptr)();
+  panel.answer_.give();
 }
 
 }  // namespace shell::gtk

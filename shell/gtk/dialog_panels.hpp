@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/panel_answer.hpp"
 #include "common/panel_host.hpp"
 #include "gtk/gobject_ptr.hpp"
 #include "shell/dialog.hpp"
@@ -17,10 +18,7 @@ namespace shell::gtk {
 class Panel {
  public:
   virtual ~Panel() = default;
-  bool answered() const { return answered_; }
-
- protected:
-  bool answered_ = false;
+  virtual bool answered() const = 0;
 };
 
 using detail::FileAnswer;
@@ -34,13 +32,14 @@ class FilePanel final : public Panel {
  public:
   FilePanel(GtkWindow* parent, const OpenRequest& request, UniqueFunction<void(FileAnswer)> done);
   ~FilePanel() override;
+  bool answered() const override { return answer_.given(); }
 
  private:
   GtkFileChooser* chooser() const { return GTK_FILE_CHOOSER(chooser_.get()); }
   static void on_response(GtkNativeDialog*, gint response, gpointer self);
 
   GObjectPtr<GtkFileChooserNative> chooser_;
-  UniqueFunction<void(FileAnswer)> done_;
+  detail::FilePanelAnswer answer_;
 };
 
 // A message panel with one button.
@@ -48,12 +47,13 @@ class MessagePanel final : public Panel {
  public:
   MessagePanel(GtkWindow* parent, const std::string& text, UniqueFunction<void()> done);
   ~MessagePanel() override;
+  bool answered() const override { return answer_.given(); }
 
  private:
   static void on_response(GtkDialog*, gint response, gpointer self);
 
   GObjectPtr<GtkWidget> dialog_;
-  UniqueFunction<void()> done_;
+  detail::MessagePanelAnswer answer_;
 };
 
 }  // namespace shell::gtk

@@ -38,9 +38,6 @@ GtkPlatform::~GtkPlatform() { close(); }
 
 Result<void> GtkPlatform::prepare(const ProductInfo& product) {
   const std::string identifier(product.identifier);
-  if (!g_application_id_is_valid(identifier.c_str())) {
-    return std::unexpected(Error{"\"" + identifier + "\" is not a valid application identifier"});
-  }
   name_process(product);
   // Several copies may run at once, each with its own window.
   application_.reset(gtk_application_new(identifier.c_str(), G_APPLICATION_NON_UNIQUE));

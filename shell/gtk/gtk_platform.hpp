@@ -24,7 +24,9 @@ class GtkPlatform final : public detail::Platform {
   Result<void> prepare(const ProductInfo& product) override;
   Result<void> install(const menu::Menu& menu) override;
   int run() override;
-  void activate() override;
+  // Activates the application as the desktop does when it starts it, for
+  // GTK's test harness.
+  void activate();
   void close() override;
   detail::PanelHost& panels() override { return panels_; }
 

@@ -130,7 +130,7 @@ GObjectPtr<GMenu> make_submenu(MenuBar& bar, GtkApplication* app, const menu::Su
       add_application_action(bar, app, *item, standard->action);
     }
     auto action = detailed_action(*standard);
-    g_menu_append(section.get(), menu_label(item_title(*standard)).c_str(), action.c_str());
+    g_menu_append(section.get(), menu_label(item_title(item->kind)).c_str(), action.c_str());
     if (!standard->accelerator.empty()) {
       bar.accelerators.emplace_back(action, std::string(standard->accelerator));
     }

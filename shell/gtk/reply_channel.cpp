@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/reply_text.hpp"
 #include "gtk/main_loop.hpp"
 
 namespace shell::gtk {
@@ -9,10 +10,6 @@ namespace {
 
 using ReplyPtr =
     std::unique_ptr<WebKitScriptMessageReply, FreeWith<webkit_script_message_reply_unref>>;
-
-std::string json_text(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
 
 }  // namespace
 
@@ -32,7 +29,7 @@ ScriptReplyChannel::~ScriptReplyChannel() {
 
 void ScriptReplyChannel::resolve(Json result) {
   if (!target_) return;
-  post_to_main_loop([target = std::move(target_), text = json_text(result)] {
+  post_to_main_loop([target = std::move(target_), text = detail::reply_text(result)] {
     GObjectPtr<JSCValue> value(jsc_value_new_from_json(target->context.get(), text.c_str()));
     webkit_script_message_reply_return_value(target->reply.get(), value.get());
   });
@@ -40,8 +37,7 @@ void ScriptReplyChannel::resolve(Json result) {
 
 void ScriptReplyChannel::reject(Json error) {
   if (!target_) return;
-  // The bridge script parses the message back into the error value itself.
-  post_to_main_loop([target = std::move(target_), text = json_text(error)] {
+  post_to_main_loop([target = std::move(target_), text = detail::reply_text(error)] {
     webkit_script_message_reply_return_error_message(target->reply.get(), text.c_str());
   });
 }

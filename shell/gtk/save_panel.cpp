@@ -50,7 +50,7 @@ SavePanel::SavePanel(GtkWindow* parent, const SaveRequest& request,
                                       GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel", GTK_RESPONSE_CANCEL,
                                       "_Save", GTK_RESPONSE_ACCEPT, nullptr))),
       extension_(request.default_extension),
-      done_(std::move(done)) {
+      answer_(std::move(done)) {
   GtkWindow* window = GTK_WINDOW(dialog_.get());
   gtk_window_set_modal(window, TRUE);
   gtk_window_set_destroy_with_parent(window, TRUE);
@@ -76,7 +76,7 @@ SavePanel::~SavePanel() {
   }
   g_signal_handlers_disconnect_by_data(dialog_.get(), this);
   gtk_widget_destroy(dialog_.get());
-  if (done_) done_(std::unexpected(detail::panel_closed_unanswered()));
+  // answer_ goes next: unanswered, it tells the caller that the panel closed.
 }
 
 GObjectPtr<GFile> SavePanel::with_extension(GObjectPtr<GFile> file) const {
@@ -101,14 +101,13 @@ void SavePanel::accept(GFile* file) {
 }
 
 void SavePanel::answer(FileAnswer answer) {
-  answered_ = true;
   gtk_widget_hide(dialog_.get());
-  std::exchange(done_, nullptr)(std::move(answer));
+  answer_.give(std::move(answer));
 }
 
 void SavePanel::on_response(GtkDialog*, gint response, gpointer self) {
   auto& panel = *static_cast<SavePanel*>(self);
-  if (!panel.done_ || panel.question_) return;
+  if (panel.answer_.given() || panel.question_) return;
   if (response != GTK_RESPONSE_ACCEPT) return panel.answer(std::nullopt);
   GObjectPtr<GFile> chosen(gtk_file_chooser_get_file(panel.chooser()));
   if (!chosen) return panel.answer(std::unexpected(Error{"The save panel gave no location"}));

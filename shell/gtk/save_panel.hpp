@@ -18,6 +18,7 @@ class SavePanel final : public Panel {
  public:
   SavePanel(GtkWindow* parent, const SaveRequest& request, UniqueFunction<void(FileAnswer)> done);
   ~SavePanel() override;
+  bool answered() const override { return answer_.given(); }
 
  private:
   GtkFileChooser* chooser() const { return GTK_FILE_CHOOSER(dialog_.get()); }
@@ -32,7 +33,7 @@ class SavePanel final : public Panel {
   std::optional<std::string> extension_;
   GObjectPtr<GtkWidget> question_;  // while the replace question is asked
   GObjectPtr<GFile> asked_about_;
-  UniqueFunction<void(FileAnswer)> done_;
+  detail::FilePanelAnswer answer_;
 };
 
 }  // namespace shell::gtk

@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,18 +14,10 @@
 namespace shell::gtk {
 namespace {
 
-constexpr AssetSet kNothing{std::span<const PackedAsset>{}};
-
 struct Served {
   const AssetSet& assets;
   const SecuritySettings& security;
 };
-
-// Only the host "app" serves the page; "gcw://other/" is another origin.
-bool on_app_host(const char* uri) {
-  const std::string_view text = uri ? uri : "";
-  return text == detail::kAppOrigin || detail::is_app_url(text);
-}
 
 using Body = std::vector<std::uint8_t>;
 
@@ -42,8 +35,9 @@ void finish(WebKitURISchemeRequest* request, detail::AssetResponse answer) {
   GBytesPtr bytes = bytes_of(std::move(answer.body));
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
   GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
+  const std::string reason(answer.reason);
   webkit_uri_scheme_response_set_status(response.get(), answer.status,
-                                        answer.status == 404 ? "Not Found" : nullptr);
+                                        reason.empty() ? nullptr : reason.c_str());
   webkit_uri_scheme_response_set_content_type(response.get(), answer.content_type.c_str());
   if (!answer.headers.empty()) {
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -57,26 +51,15 @@ void finish(WebKitURISchemeRequest* request, detail::AssetResponse answer) {
 
 void serve(WebKitURISchemeRequest* request, gpointer data) {
   const auto& served = *static_cast<const Served*>(data);
+  const char* url = webkit_uri_scheme_request_get_uri(request);
   const char* path = webkit_uri_scheme_request_get_path(request);
-  const auto decoded = decode_request_path(path);
-  if (!on_app_host(webkit_uri_scheme_request_get_uri(request)) || !decoded) {
-    // Nothing by that name can be packed; the answer is the same as for a
-    // missing file.
-    finish(request, detail::answer_asset_request(kNothing, path ? path : "", served.security));
-    return;
-  }
-  finish(request, detail::answer_asset_request(served.assets, *decoded, served.security));
+  finish(request, detail::answer_app_request(served.assets, url ? url : "", path ? path : "",
+                                             served.security));
 }
 
 void free_served(gpointer data) { delete static_cast<Served*>(data); }
 
 }  // namespace
-
-std::optional<std::string> decode_request_path(const char* path) {
-  GCharPtr decoded(g_uri_unescape_string(path ? path : "", nullptr));
-  if (!decoded) return std::nullopt;
-  return std::string(decoded.get());
-}
 
 void register_app_scheme(WebKitWebContext* context, const AssetSet& assets,
                          const SecuritySettings& security) {

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "common/standard_titles.hpp"
+
 namespace shell::gtk {
 
 std::optional<StandardItem> standard_item(menu::Standard kind) {
@@ -9,27 +11,27 @@ std::optional<StandardItem> standard_item(menu::Standard kind) {
   using enum ActionScope;
   switch (kind) {
     case about:
-      return StandardItem{"About ", true, application, "about", ""};
+      return StandardItem{application, "about", ""};
     case hide:
-      return StandardItem{"Hide ", true, application, "hide", "<Primary>h"};
+      return StandardItem{application, "hide", "<Primary>h"};
     case quit:
-      return StandardItem{"Quit ", true, application, "quit", "<Primary>q"};
+      return StandardItem{application, "quit", "<Primary>q"};
     case undo:
-      return StandardItem{"Undo", false, window, "undo", "<Primary>z"};
+      return StandardItem{window, "undo", "<Primary>z"};
     case redo:
-      return StandardItem{"Redo", false, window, "redo", "<Shift><Primary>z"};
+      return StandardItem{window, "redo", "<Shift><Primary>z"};
     case cut:
-      return StandardItem{"Cut", false, window, "cut", "<Primary>x"};
+      return StandardItem{window, "cut", "<Primary>x"};
     case copy:
-      return StandardItem{"Copy", false, window, "copy", "<Primary>c"};
+      return StandardItem{window, "copy", "<Primary>c"};
     case paste:
-      return StandardItem{"Paste", false, window, "paste", "<Primary>v"};
+      return StandardItem{window, "paste", "<Primary>v"};
     case select_all:
-      return StandardItem{"Select All", false, window, "select-all", "<Primary>a"};
+      return StandardItem{window, "select-all", "<Primary>a"};
     case minimize:
-      return StandardItem{"Minimize", false, window, "minimize", "<Primary>m"};
+      return StandardItem{window, "minimize", "<Primary>m"};
     case close_window:
-      return StandardItem{"Close Window", false, window, "close", "<Primary>w"};
+      return StandardItem{window, "close", "<Primary>w"};
     case services:
     case hide_others:
     case show_all:
@@ -38,12 +40,9 @@ std::optional<StandardItem> standard_item(menu::Standard kind) {
   return std::nullopt;
 }
 
-std::string item_title(const StandardItem& item) {
-  std::string title(item.title);
-  if (item.title_names_app) {
-    if (const char* name = g_get_application_name()) title += name;
-  }
-  return title;
+std::string item_title(menu::Standard kind) {
+  const char* name = g_get_application_name();
+  return detail::standard_title(kind, name ? name : "");
 }
 
 std::string detailed_action(const StandardItem& item) {

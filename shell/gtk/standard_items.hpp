@@ -10,10 +10,8 @@ namespace shell::gtk {
 
 enum class ActionScope { application, window };
 
-// How a standard item looks and acts in a GTK menu bar.
+// How a standard item acts in a GTK menu bar.
 struct StandardItem {
-  std::string_view title;
-  bool title_names_app;  // the application's name follows the title
   ActionScope scope;
   std::string_view action;       // name within its scope
   std::string_view accelerator;  // GTK accelerator syntax; empty for none
@@ -24,7 +22,7 @@ struct StandardItem {
 std::optional<StandardItem> standard_item(menu::Standard kind);
 
 // The title as shown now, with the application's name as GLib reports it.
-std::string item_title(const StandardItem& item);
+std::string item_title(menu::Standard kind);
 
 // The scoped name menus and accelerators refer to: "app.quit", "win.copy".
 std::string detailed_action(const StandardItem& item);

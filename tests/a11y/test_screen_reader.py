@@ -108,3 +108,26 @@ def test_each_save_result_is_announced_and_the_focus_comes_back(walked, case):
         data = saved.read_bytes()
         document = plistlib.loads(data) if os_key == "ios" else json.loads(data)
         assert document["settings"] == {"vpn-protocol": "tcp"}
+
+
+CARRIED = {"windows": ("enable-dco (Windows only)", "enable-dco", "macos"),
+           "macos": ("hide-dock-icon (macOS only)", "hide-dock-icon", "windows"),
+           "ios": ("battery-saver", "battery-saver", "windows")}
+
+
+def test_leave_out_is_a_named_button_that_withdraws_the_choice_once_pressed(walked):
+    os_key, record, _ = walked
+    label, key, other = CARRIED[os_key]
+    outcome = record["leave_out"]
+    assert outcome["button"] == "Leave out " + label, outcome
+    note = (f"{label} is not offered for {LABELS[other]} but is written: "
+            f"it was chosen for {LABELS[os_key]}.")
+    before, after = outcome["before"], outcome["after"]
+    assert before["notes"] == [note]
+    assert before["description"] == note, "the button is described by its note"
+    assert f'"{key}"' in before["document"] or f"<key>{key}</key>" in before["document"]
+    assert key not in after["document"]
+    assert after["notes"] == [] and not after["button"]
+    # No other note acts, so the focus goes to the step's heading.
+    assert outcome["heading"] == "Review & Finish"
+    assert outcome["status"] == f"Left out {label}."

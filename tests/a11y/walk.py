@@ -275,8 +275,52 @@ def walk(os_key, when, folder, record):
             "save": save(wizard, str(folder / ("saved-" + os_key)), "Save"),
             "error": save(wizard, "/proc/" + os_key + "-config", "Save"),
         }
+        record["leave_out"] = leave_out(wizard, os_key)
     finally:
         wizard.close()
+
+
+# A setting that only this system offers, and the system chosen after it.
+CARRIED = {"windows": ("enable-dco (Windows only)", "macos"),
+           "macos": ("hide-dock-icon (macOS only)", "windows"),
+           "ios": ("battery-saver", "windows")}
+
+
+def notes(wizard):
+    """Each note's text; its button stands in it as an embedded object."""
+    listed = find(wizard.document, "list", "Notes")
+    return [text_of(item).replace("\ufffc", "").strip() for item in listed] if listed else []
+
+
+def leave_out(wizard, os_key):
+    """From Review: a setting of this system only is chosen, another system
+    is chosen, and on Review its note's "Leave out" button is pressed once
+    through its action. What was read before and after."""
+    label, other = CARRIED[os_key]
+    change_step(wizard, "< Previous", "Settings")
+    option = wizard.control("toggle button", "Yes", label)
+    option.queryAction().doAction(0)
+    wait_for(lambda: "pressed" in states(wizard.control("toggle button", "Yes", label)))
+    for title in reversed(STEPS[:-2]):
+        change_step(wizard, "< Previous", title)
+    wizard.control("toggle button", LABELS[other]).queryAction().doAction(0)
+    wait_for(lambda: "pressed" in states(wizard.control("toggle button", LABELS[other])))
+    for title in STEPS[1:]:
+        change_step(wizard, "Next >", title)
+    name = "Leave out " + label
+    button = wait_for(lambda: wizard.control("push button", name))
+    if button is None:
+        return {"button": None, "notes": notes(wizard)}
+    before = {"notes": notes(wizard), "description": button.description,
+              "document": text_of(find(wizard.document, "landmark", "Configuration document"))}
+    mark = len(wizard.listener.heard)
+    button.queryAction().doAction(0)
+    heading = wait_for(lambda: wizard.heard(mark, focused("heading")))
+    status = wait_for(lambda: wizard.heard(mark, status_added))
+    return {"button": name, "before": before, "heading": heading and heading["name"],
+            "status": status and status["added"], "after": {
+                "notes": notes(wizard), "button": bool(wizard.control("push button", name)),
+                "document": text_of(find(wizard.document, "landmark", "Configuration document"))}}
 
 
 def choose_by_action(wizard):

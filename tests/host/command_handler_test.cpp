@@ -121,7 +121,8 @@ TEST_F(CommandHandlerTest, TheFileGivenAtStartIsReadOnceLikeAnOpenedOne) {
   for (const auto& [given, first] :
        {Case{path,
              test::resolved({{"path", path.native()}, {"name", "corp.tlxc"}, {"content", "{}"}})},
-        Case{missing, rejected("No such file or directory (os error 2)")},
+        Case{missing, rejected("Could not open gone.tlxc: the file could not be read: No such "
+                               "file or directory (os error 2).")},
         Case{std::nullopt, test::resolved(nullptr)}}) {
     const auto handle = host::command_handler(given);
     auto answers = std::make_shared<test::Answers>();

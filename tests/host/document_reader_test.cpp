@@ -61,18 +61,23 @@ const ContentCase kContentCases[] = {
      std::string(kBom) + "<" + std::string(kBom)},
     {"exactly_the_limit", "big.tlxc", repeated('a', kDocumentLimit), repeated('a', kDocumentLimit)},
     {"one_byte_past_the_limit", "big.tlxc", repeated('a', kDocumentLimit + 1),
-     refused("big.tlxc is too large to open (4194305 bytes; the limit is 4 MiB)")},
+     refused("Could not open big.tlxc: it is 4,194,305 bytes; the limit is 4 MiB.")},
     {"latin1", "caf\xC3\xA9.tlxc", "{\"name\": \"caf\xE9\"}",
-     refused("caf\xC3\xA9.tlxc is not a UTF-8 text file")},
-    {"lone_continuation_byte", "a.tlxc", "{\x80}", refused("a.tlxc is not a UTF-8 text file")},
-    {"overlong_form", "a.tlxc", "\xC0\xAF", refused("a.tlxc is not a UTF-8 text file")},
-    {"surrogate", "a.plist", "\xED\xA0\x80", refused("a.plist is not a UTF-8 text file")},
+     refused("Could not open caf\xC3\xA9.tlxc: it is not UTF-8 text (byte 0xE9 at offset 13).")},
+    {"lone_continuation_byte", "a.tlxc", "{\x80}",
+     refused("Could not open a.tlxc: it is not UTF-8 text (byte 0x80 at offset 1).")},
+    {"overlong_form", "a.tlxc", "\xC0\xAF",
+     refused("Could not open a.tlxc: it is not UTF-8 text (byte 0xC0 at offset 0).")},
+    {"surrogate", "a.plist", "<\xED\xA0\x80",
+     refused("Could not open a.plist: it is not UTF-8 text (byte 0xED at offset 1).")},
+    {"after_valid_characters", "a.tlxc", "\xC3\xBC\xE2\x9C\x93\xF0\x9F\x9B\xA1\xF4\x90\x80\x80",
+     refused("Could not open a.tlxc: it is not UTF-8 text (byte 0xF4 at offset 9).")},
     {"cut_off_at_the_limit", "a.plist", repeated('a', kDocumentLimit - 1) + "\xE2",
-     refused("a.plist is not a UTF-8 text file")},
+     refused("Could not open a.plist: it is not UTF-8 text (byte 0xE2 at offset 4194303).")},
     {"byte_order_mark_of_utf16", "a.tlxc", std::string("\xFF\xFE{\0}\0", 6),
-     refused("a.tlxc is not a UTF-8 text file")},
+     refused("Could not open a.tlxc: it is not UTF-8 text (byte 0xFF at offset 0).")},
     {"name_that_is_not_utf8", "caf\xE9.tlxc", "\xFF",
-     refused("caf\xEF\xBF\xBD.tlxc is not a UTF-8 text file")},
+     refused("Could not open caf\xEF\xBF\xBD.tlxc: it is not UTF-8 text (byte 0xFF at offset 0).")},
 };
 
 class ReadsContent : public DocumentReader, public testing::WithParamInterface<ContentCase> {};
@@ -111,29 +116,30 @@ const SpecialCase kSpecialCases[] = {
        fs::create_directory(folder / "configs.tlxc");
        return folder / "configs.tlxc";
      },
-     "configs.tlxc is a folder, not a file"},
+     "Could not open configs.tlxc: it is a folder, not a file."},
     {"named_pipe_without_a_writer",
      [](const fs::path& folder) {
        if (::mkfifo((folder / "pipe.tlxc").c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
        return folder / "pipe.tlxc";
      },
-     "pipe.tlxc is a named pipe, not a file"},
+     "Could not open pipe.tlxc: it is a named pipe, not a file."},
     {"character_device", [](const fs::path&) { return fs::path("/dev/zero"); },
-     "zero is a device, not a file"},
+     "Could not open zero: it is a device, not a file."},
     {"link_to_a_device",
      [](const fs::path& folder) {
        fs::create_symlink("/dev/null", folder / "global-config.tlxc");
        return folder / "global-config.tlxc";
      },
-     "global-config.tlxc is a device, not a file"},
+     "Could not open global-config.tlxc: it is a device, not a file."},
     {"missing", [](const fs::path& folder) { return folder / "gone.tlxc"; },
-     "No such file or directory (os error 2)"},
+     "Could not open gone.tlxc: the file could not be read: No such file or directory (os error "
+     "2)."},
     {"through_a_file",
      [](const fs::path& folder) {
        test::write_file(folder / "plain", "{}");
        return folder / "plain" / "a.tlxc";
      },
-     "Not a directory (os error 20)"},
+     "Could not open a.tlxc: the file could not be read: Not a directory (os error 20)."},
 };
 
 class RefusesSpecialFile : public DocumentReader,
@@ -158,7 +164,9 @@ TEST_F(DocumentReader, AFileThatMayNotBeReadIsRefusedWithTheSystemText) {
     if (as_root) test::become_nobody();
     return outcome(read_document(path));
   });
-  EXPECT_EQ(error, "refused: Permission denied (os error 13)");
+  EXPECT_EQ(error,
+            "refused: Could not open global-config.tlxc: the file could not be read: Permission "
+            "denied (os error 13).");
 }
 
 TEST(DocumentReaderOfProc, AFileThatReportsNoSizeIsReadToItsEnd) {
@@ -190,7 +198,8 @@ const CallsCase kCallsCases[] = {
      [](std::size_t&) {
        return ReadCalls{[](int, void*, std::size_t) -> ssize_t { return errno = EIO, -1; }};
      },
-     refused("Input/output error (os error 5)")},
+     refused("Could not open global-config.tlxc: the file could not be read: Input/output error "
+             "(os error 5).")},
     {"file_that_grows_while_read",
      [](std::size_t& requested) {
        // Twice the limit, then its end: a reader without a bound shows.
@@ -201,7 +210,7 @@ const CallsCase kCallsCases[] = {
          return static_cast<ssize_t>(size);
        }};
      },
-     refused("global-config.tlxc is too large to open (4194305 bytes; the limit is 4 MiB)")},
+     refused("Could not open global-config.tlxc: it is 4,194,305 bytes; the limit is 4 MiB.")},
 };
 
 class ReadsThroughCalls : public DocumentReader, public testing::WithParamInterface<CallsCase> {};

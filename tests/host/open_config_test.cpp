@@ -98,22 +98,23 @@ const Outcome kOutcomes[] = {
        fs::create_directory(folder / "configs");
        return FileAnswer(file_location(folder / "configs"));
      },
-     rejected("configs is a folder, not a file")},
+     rejected("Could not open configs: it is a folder, not a file.")},
     {"past_the_limit",
      [](const fs::path& folder) {
        write_file(folder / "big.tlxc", std::string(host::kDocumentLimit + 1, ' '));
        return FileAnswer(file_location(folder / "big.tlxc"));
      },
-     rejected("big.tlxc is too large to open (4194305 bytes; the limit is 4 MiB)")},
+     rejected("Could not open big.tlxc: it is 4,194,305 bytes; the limit is 4 MiB.")},
     {"gone_since_chosen",
      [](const fs::path& folder) { return FileAnswer(file_location(folder / "gone.plist")); },
-     rejected("No such file or directory (os error 2)")},
+     rejected("Could not open gone.plist: the file could not be read: No such file or directory "
+              "(os error 2).")},
     {"not_utf8",
      [](const fs::path& folder) {
        write_file(folder / "latin1.tlxc", "{\"a\": \"caf\xE9\"}");
        return FileAnswer(file_location(folder / "latin1.tlxc"));
      },
-     rejected("latin1.tlxc is not a UTF-8 text file")},
+     rejected("Could not open latin1.tlxc: it is not UTF-8 text (byte 0xE9 at offset 10).")},
 };
 
 class OpenConfigOutcome : public OpenConfig, public testing::WithParamInterface<Outcome> {};

@@ -4,6 +4,8 @@
 // panel, all by keyboard, and the file compared with what it held before.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -163,11 +165,13 @@ TEST(OpenAtStart, AFileGivenAtStartOpensAsCtrlOWouldOpenIt) {
     wizard.wait_for("document.getElementById('status').textContent !== ''");
     through_the_panel = wizard.status();
   }
-  EXPECT_EQ(through_the_panel, "Error opening: latin1.tlxc is not a UTF-8 text file");
+  EXPECT_EQ(through_the_panel,
+            "Could not open latin1.tlxc: it is not UTF-8 text (byte 0xFC at offset 17).");
   for (const auto& [path, status] :
        {std::pair{latin1, through_the_panel},
         std::pair{folder.path() / "gone.tlxc",
-                  std::string("Error opening: No such file or directory (os error 2)")}}) {
+                  std::string("Could not open gone.tlxc: the file could not be read: No such "
+                              "file or directory (os error 2).")}}) {
     Wizard wizard(path);
     wizard.wait_for("document.getElementById('status').textContent !== ''");
     EXPECT_EQ(wizard.status(), status);
@@ -177,5 +181,39 @@ TEST(OpenAtStart, AFileGivenAtStartOpensAsCtrlOWouldOpenIt) {
 
 INSTANTIATE_TEST_SUITE_P(Saved, OpenEndToEnd, testing::ValuesIn(kRoundTrips),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Ten levels of entities, each ten of the one before. The engine's own XML
+// parser expands them until the web process runs out of memory; the page's
+// reader refuses the declarations at once.
+std::string billion_laughs() {
+  std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [\n <!ENTITY lol0 \"lol\">\n";
+  for (int level = 1; level <= 9; ++level) {
+    std::string value;
+    for (int copy = 0; copy < 10; ++copy) value += "&lol" + std::to_string(level - 1) + ";";
+    text += " <!ENTITY lol" + std::to_string(level) + " \"" + value + "\">\n";
+  }
+  return text +
+         "]>\n<plist version=\"1.0\"><dict><key>a</key><string>&lol9;</string></dict></plist>\n";
+}
+
+TEST(OpenHostileFile, ABillionLaughsPropertyListIsRefusedAtOnceAndTheTimeReported) {
+  const TempFolder folder;
+  const fs::path path = folder.path() / "laughs.plist";
+  write_file(path, billion_laughs());
+  Wizard wizard;
+  wizard.x("key", "ctrl+o");
+  open_by_keyboard(wizard, wizard.panel(is_open_panel), path);
+  const auto closed = std::chrono::steady_clock::now();
+  wizard.wait_for("document.getElementById('status').textContent === " +
+                  js_text("Could not open laughs.plist: it declares entities, which a property "
+                          "list does not use (line 3, column 2)."));
+  const auto took =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - closed);
+  RecordProperty("refused_ms", std::to_string(took.count()));
+  std::printf("panel closed to refusal shown: %.1f ms\n", took.count());
+  // The page still answers.
+  wizard.click(".os-option", "iOS");
+  wizard.wait_for("document.querySelector('.os-option.selected')?.textContent === 'iOS'");
+}
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "utf8.hpp"
 #include "path_text.hpp"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "files.hpp"
@@ -41,8 +43,18 @@ TEST_P(Utf8, PathTextKeepsValidUtf8AndReplacesEachInvalidSequence) {
   EXPECT_EQ(path_text(std::filesystem::path(GetParam().bytes)), GetParam().text);
 }
 
+// The first invalid byte is where the replaced text first differs.
 TEST_P(Utf8, OnlyTextThatNeedsNoReplacementIsUtf8) {
-  EXPECT_EQ(is_utf8(GetParam().bytes), GetParam().bytes == GetParam().text);
+  const std::string& bytes = GetParam().bytes;
+  const std::string& text = GetParam().text;
+  const auto invalid = first_invalid_utf8(bytes);
+  if (bytes == text) {
+    EXPECT_FALSE(invalid.has_value());
+  } else {
+    ASSERT_TRUE(invalid.has_value());
+    EXPECT_EQ(*invalid, std::mismatch(bytes.begin(), bytes.end(), text.begin(), text.end()).first -
+                            bytes.begin());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8, testing::ValuesIn(kTextCases),

@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { useBrowser } = require('./support/browser');
 const { bridgeScript } = require('./support/bridge');
-const { parseDocument } = require('./support/documents');
+const { parseDocument, readPlist } = require('./support/documents');
 const o = require('./support/opening');
 const { PLATFORM_CASES, READING_CASES, REFUSED, appConfig } = require('./tables/reading');
 const w = require('./support/wizard');
@@ -69,7 +69,7 @@ test('a text that is no document is refused and the answers stay as they were', 
   await w.chooseSetting(page, 'theme', 'dark');
   for (const [file, text, reason] of REFUSED) {
     await o.openThroughHost(page, o.hostFile('/srv/' + file, text));
-    await w.waitForStatus(page, `Could not open ${file}: ${reason}`);
+    await w.waitForStatus(page, `Could not open ${file}: ${reason}.`);
     assert.equal(await w.currentStep(page), 4, file);
   }
   assert.deepEqual(dialogs, [], 'nothing is asked before a file is read');
@@ -145,4 +145,18 @@ test('a stored value outside the options shows as one more chosen option', async
   assert.deepEqual(await box('block-ipv6'), ['Yes:opt', 'No:opt default']);
   assert.deepEqual(JSON.parse(await w.reviewText(page)).settings,
     { timeout: '30', theme: '', 'seamless-tunnel': 'yes', 'vpn-protocol': 'tcp' });
+});
+
+test('a carriage return opened from a property list is saved as it was', async (t) => {
+  const page = await openPage(t);
+  const text = appConfig(['<key>modifiedWhen</key>', '<string>2026-01-01T00:00:00.000Z</string>',
+    '<key>profiles</key>', '<array>', '  <dict>', '    <key>profile_name</key>',
+    '    <string>line1&#13;line2</string>', '    <key>profile_path</key>', '    <string>a&#13;\nb</string>',
+    '  </dict>', '</array>']);
+  await o.openThroughHost(page, o.hostFile('/srv/cr.plist', text));
+  await w.waitForStatus(page, 'Opened cr.plist.');
+  const shown = await page.locator('pre.output').textContent();
+  const stamp = /<string>(\d{4}-[^<]*Z)<\/string>/.exec(shown)[1];
+  assert.equal(shown, text.replace('2026-01-01T00:00:00.000Z', stamp));
+  assert.deepEqual(readPlist(shown).profiles, [{ profile_name: 'line1\rline2', profile_path: 'a\r\nb' }]);
 });

@@ -117,13 +117,15 @@ test('a cancelled dialog changes nothing and shows nothing new', async (t) => {
   assert.deepEqual(second, ['save_config', { content: before, defaultName: 'global-config.tlxc', extension: 'tlxc' }]);
 });
 
-// Texts the host rejects with, shown after "Error opening: ".
+// Texts the host rejects with, worded as the page words its own and shown
+// as they are.
 const HOST_FAILURES = [
-  'Is a directory (os error 21)',
-  'fifo.tlxc is not a regular file',
-  'big.tlxc is too large to open (4194305 bytes; the limit is 4 MiB)',
-  'latin1.tlxc is not a UTF-8 text file',
-  'Permission denied (os error 13)',
+  'Could not open notes: it is a folder, not a file.',
+  'Could not open fifo.tlxc: it is a named pipe, not a file.',
+  'Could not open big.tlxc: it is 4,194,305 bytes; the limit is 4 MiB.',
+  'Could not open latin1.tlxc: it is not UTF-8 text (byte 0xE9 at offset 19).',
+  'Could not open site.tlxc: the file could not be read: Input/output error (os error 5).',
+  'The open panel is not available',
 ];
 
 test('a failed open shows the host\'s text and keeps the answers', async (t) => {
@@ -133,7 +135,7 @@ test('a failed open shows the host\'s text and keeps the answers', async (t) => 
   await w.chooseSetting(page, 'theme', 'light');
   for (const failure of HOST_FAILURES) {
     await o.openThroughHost(page, failure, true);
-    await w.waitForStatus(page, `Error opening: ${failure}`);
+    await w.waitForStatus(page, failure);
   }
   assert.equal(await w.currentStep(page), 4);
   assert.deepEqual(JSON.parse(await w.reviewText(page)), { settings: { theme: 'light' } });
@@ -284,7 +286,7 @@ test('a refused file leaves the save target of the file opened before', async (t
   await w.waitForStatus(page, 'Opened first.tlxc.');
   page.on('dialog', (dialog) => dialog.accept());
   await o.openThroughHost(page, o.hostFile('/srv/b/second.tlxc', '[]'));
-  await w.waitForStatus(page, 'Could not open second.tlxc: its top level is an array, not an object');
+  await w.waitForStatus(page, 'Could not open second.tlxc: its top level is an array, not an object.');
   await page.click('#next');
   const calls = await saveCalls(page);
   assert.deepEqual(calls[calls.length - 1][1],
@@ -326,16 +328,22 @@ function documentOfSize(size) {
 // Files read in the browser: [case, file, status].
 const BROWSER_FILES = [
   ['one byte past the limit', { name: 'big.tlxc', text: documentOfSize(LIMIT + 1) },
-    `Error opening: big.tlxc is too large to open (${LIMIT + 1} bytes; the limit is 4 MiB)`],
+    'Could not open big.tlxc: it is 4,194,305 bytes; the limit is 4 MiB.'],
   ['exactly at the limit', { name: 'full.tlxc', text: documentOfSize(LIMIT) }, 'Opened full.tlxc.'],
   ['invalid UTF-8', { name: 'latin1.tlxc', bytes: [...Buffer.from('{"import-url": "caf'), 0xe9, ...Buffer.from('"}')] },
-    'Error opening: latin1.tlxc is not a UTF-8 text file'],
+    'Could not open latin1.tlxc: it is not UTF-8 text (byte 0xE9 at offset 19).'],
   ['a lone continuation byte in a plist', { name: 'odd.plist', bytes: [0x3c, 0x80] },
-    'Error opening: odd.plist is not a UTF-8 text file'],
+    'Could not open odd.plist: it is not UTF-8 text (byte 0x80 at offset 1).'],
+  ['an overlong form', { name: 'long.tlxc', bytes: [0x7b, 0x7d, 0x20, 0xc0, 0xaf] },
+    'Could not open long.tlxc: it is not UTF-8 text (byte 0xC0 at offset 3).'],
+  ['a surrogate', { name: 'half.tlxc', bytes: [0x7b, 0xed, 0xa0, 0x80, 0x7d] },
+    'Could not open half.tlxc: it is not UTF-8 text (byte 0xED at offset 1).'],
+  ['a sequence cut off at the end', { name: 'cut.tlxc', bytes: [...Buffer.from('{"a": "\u20ac"} '), 0xe2, 0x82] },
+    'Could not open cut.tlxc: it is not UTF-8 text (byte 0xE2 at offset 13).'],
   ['a byte-order mark', { name: 'bom.tlxc', bytes: [0xef, 0xbb, 0xbf, ...Buffer.from('{"import-url": "b\u00f6m"}')] },
     'Opened bom.tlxc.'],
   ['another extension', { name: 'notes.txt', text: SITE },
-    'Could not open notes.txt: it is not a .tlxc or .plist file'],
+    'Could not open notes.txt: it is not a .tlxc or .plist file.'],
 ];
 
 for (const [name, file, status] of BROWSER_FILES) {
@@ -417,8 +425,9 @@ test('the Review step and the status line list what was not kept', async (t) => 
 const START_FILES = [
   ['a document', `Promise.resolve(${JSON.stringify(o.hostFile('/srv/site.tlxc', SITE))})`, 5, /^Opened site\.tlxc\./],
   ['nothing', 'Promise.resolve(null)', 0, /^$/],
-  ['an unreadable file', "Promise.reject('Permission denied (os error 13)')", 0,
-    /^Error opening: Permission denied \(os error 13\)$/],
+  ['an unreadable file',
+    "Promise.reject('Could not open site.tlxc: the file could not be read: Permission denied (os error 13).')", 0,
+    /^Could not open site\.tlxc: the file could not be read: Permission denied \(os error 13\)\.$/],
 ];
 
 for (const [name, answer, step, status] of START_FILES) {

@@ -65,7 +65,7 @@ async function notesShown(page) {
   await w.goToStep(page, 'Review & Finish');
   if ((await page.locator('.review-notes').count()) === 0) return [];
   await page.locator('.review-notes li').first().waitFor();
-  return page.locator('.review-notes li').allTextContents();
+  return page.locator('.review-notes li .note-text').allTextContents();
 }
 
 // The root dictionary of a property-list text: everything between the three
@@ -88,10 +88,13 @@ const NOTED = {
 
 const NOTED_NOTES = {
   windows: [
+    'Proxy 1 has no address.',
     'Proxy 1: port "80a" is not a number from 1 to 65535; it is written as text.',
+    'Proxy 1: the password is stored in the file as plain text.',
     'Proxy 2: port "70000" is not a number from 1 to 65535; it is written as the number 70000.',
   ],
   ios: [
+    'Proxy 1 has no address.',
     'Proxy 1: port "80a" is not a number from 1 to 65535; it is written as text.',
     `Proxy 1: ${STORED_UNENCRYPTED}`,
     'Proxy 2: port "70000" is not a number from 1 to 65535; it is written as the number 70000.',
@@ -277,3 +280,171 @@ for (const os of ['windows', 'ios']) {
     for (const node of result.contrast) t.diagnostic(`contrast ${node.fg} on ${node.bg}: ${node.ratio}:1`);
   });
 }
+
+// Chosen for Windows, then iOS chosen: neither shows on the iOS Settings step.
+async function carryFromWindows(page, extra = {}) {
+  await enter(page, 'windows', extra);
+  await w.goToStep(page, 'Settings');
+  await w.chooseSetting(page, 'enforce-tls-1.3', 'Yes');
+  await w.chooseSetting(page, 'VPN protocol', 'TCP');
+  await w.chooseSetting(page, 'enable-dco (Windows only)', 'Yes');
+  await w.chooseOs(page, 'ios');
+  await notesShown(page);
+}
+
+// What the notes list offers: each note's text and, for one that acts, its
+// button's accessible name and the description it is read with.
+async function notesWithButtons(page) {
+  return page.locator('.review-notes li').evaluateAll((items) => items.map((item) => {
+    const button = item.querySelector('button');
+    const text = item.querySelector('.note-text').textContent;
+    if (!button) return text;
+    const description = document.getElementById(button.getAttribute('aria-describedby')).textContent;
+    return { text, button: [button.type, button.textContent, button.getAttribute('aria-label'), description] };
+  }));
+}
+
+const CARRIED = {
+  tls: 'enforce-tls-1.3 is not offered for iOS but is written: it was chosen for another platform.',
+  dco: 'enable-dco (Windows only) is not offered for iOS but is written: it was chosen for Windows.',
+};
+
+function leaveOutButton(text, name) {
+  return { text, button: ['button', 'Leave out', name, text] };
+}
+
+test('"Leave out" withdraws the choice by keyboard: the document and the notes change at once', async (t) => {
+  const page = await browser.open(t, { clock: REVIEWED_AT });
+  await carryFromWindows(page, { proxies: [{ name: 'Office', host: 'p', password: 's3cret' }] });
+  assert.deepEqual(await notesWithButtons(page), [
+    leaveOutButton(CARRIED.tls, 'Leave out enforce-tls-1.3'),
+    leaveOutButton(CARRIED.dco, 'Leave out enable-dco (Windows only)'),
+    `Proxy 1: ${STORED_UNENCRYPTED}`,
+  ]);
+  assert.deepEqual((await audit(page)).violations, []);
+  assert.deepEqual(readPlist(await w.reviewText(page)).settings,
+    { 'enforce-tls-1-3': true, 'vpn-protocol': 'tcp', 'enable-dco': true });
+  // Notes never hold up the save.
+  assert.equal(await page.locator('#next').isDisabled(), false);
+
+  // Each button is one Tab stop on the way to the footer, none a trap.
+  await page.locator('.copy-btn').focus();
+  const stops = [];
+  for (let i = 0; i < 3; i += 1) {
+    await page.keyboard.press('Tab');
+    stops.push((await focused(page)).name);
+  }
+  assert.deepEqual(stops, ['Leave out enforce-tls-1.3', 'Leave out enable-dco (Windows only)', '< Previous']);
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Shift+Tab');
+  assert.deepEqual(await focused(page), { tag: 'button', type: 'button', name: 'Leave out enforce-tls-1.3', group: null });
+  await page.keyboard.press('Enter');
+  // At once: no frame passes before the list is whole again.
+  const after = await page.evaluate(() => ({
+    settings: document.querySelector('pre.output').textContent.includes('enforce-tls-1-3'),
+    notes: document.querySelectorAll('.review-notes li').length,
+  }));
+  assert.deepEqual(after, { settings: false, notes: 2 });
+  assert.deepEqual(await notesWithButtons(page), [
+    leaveOutButton(CARRIED.dco, 'Leave out enable-dco (Windows only)'),
+    `Proxy 1: ${STORED_UNENCRYPTED}`,
+  ]);
+  assert.deepEqual(await focused(page),
+    { tag: 'button', type: 'button', name: 'Leave out enable-dco (Windows only)', group: null },
+    'the focus goes to the next note\'s button');
+  await w.waitForStatus(page, 'Left out enforce-tls-1.3.');
+
+  await page.keyboard.press('Space');
+  assert.deepEqual(await notesWithButtons(page), [`Proxy 1: ${STORED_UNENCRYPTED}`]);
+  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'H1', 'no button left: the heading');
+  await w.waitForStatus(page, 'Left out enable-dco (Windows only).');
+  assert.deepEqual(readPlist(await page.locator('pre.output').textContent()).settings, { 'vpn-protocol': 'tcp' });
+
+  // Withdrawn, not hidden: back on Windows neither is chosen.
+  await w.chooseOs(page, 'windows');
+  await w.goToStep(page, 'Settings');
+  for (const label of ['enforce-tls-1.3', 'enable-dco (Windows only)']) {
+    assert.equal(await w.settingOption(page, label, 'Yes').getAttribute('aria-pressed'), 'false', label);
+  }
+  assert.equal(await w.settingOption(page, 'VPN protocol', 'TCP').getAttribute('aria-pressed'), 'true');
+});
+
+test('"Leave out" of the last acting note, by pointer, moves the focus to the heading', async (t) => {
+  const page = await browser.open(t);
+  await carryFromWindows(page);
+  await page.getByRole('button', { name: 'Leave out enable-dco (Windows only)' }).click();
+  assert.deepEqual(await notesWithButtons(page), [leaveOutButton(CARRIED.tls, 'Leave out enforce-tls-1.3')]);
+  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'H1');
+  await page.getByRole('button', { name: 'Leave out enforce-tls-1.3' }).click();
+  assert.equal(await page.locator('.review-notes').count(), 0);
+  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'H1');
+  // Drawn again on a later visit, the notes are announced as before.
+  await w.goToStep(page, 'Settings');
+  await w.chooseOs(page, 'windows');
+  await w.goToStep(page, 'Settings');
+  await w.chooseSetting(page, 'allow-local-dns (Windows only)', 'Yes');
+  await w.chooseOs(page, 'macos');
+  assert.deepEqual(await notesShown(page),
+    ['allow-local-dns (Windows only) is not offered for macOS but is written: it was chosen for Windows.']);
+});
+
+// Every card noted, as many as the wizard offers.
+const CROWDED = {
+  url: 'htps://vpn corp.example.com:99999',
+  profiles: Array.from({ length: 10 }, (_, i) => ({ name: i % 2 ? 'Corp' : `Corp ${i}`, path: `C:\\p\\${i}.tlx` })),
+  proxies: Array.from({ length: 10 }, (_, i) => ({ name: `P${i}`, host: i % 2 ? 'p' : `p${i}`, port: '70000', password: 'x' })),
+};
+
+test('10 profiles and 10 proxies, all noted: the document first; the time the notes take', async (t) => {
+  const page = await browser.open(t);
+  await enter(page, 'macos', CROWDED);
+  const shown = await notesShown(page);
+  const order = await page.evaluate(() => Array.from(document.getElementById('step-body').children,
+    (child) => child.className || child.tagName));
+  assert.deepEqual(order, ['H1', 'lead', 'output', 'copy-row', 'review-notes']);
+
+  // The same answers, made in the page, built again and again.
+  const { notes, times } = await page.evaluate((given) => {
+    const answers = {
+      os: 'macos',
+      url: given.url,
+      profiles: given.profiles.map((card) => ({ ...card, killSwitch: false })),
+      proxies: given.proxies.map((card) => ({ basicAuth: false, username: '', ...card })),
+      settings: new Map(),
+    };
+    // The page's clock is coarse; a batch of builds gives the time of one.
+    const batch = () => {
+      const start = performance.now();
+      for (let run = 0; run < 50; run += 1) TLXReviewNotes.notesFor(answers);
+      return (performance.now() - start) / 50;
+    };
+    const times = Array.from({ length: 9 }, batch).sort((a, b) => a - b);
+    return { notes: TLXReviewNotes.notesFor(answers).map((note) => note.text), times };
+  }, CROWDED);
+  assert.deepEqual(shown, notes);
+  assert.equal(shown.length, 39, 'every card carries a note');
+  t.diagnostic(`notes for 10 profiles and 10 proxies: ${times[4].toFixed(3)} ms a build ` +
+    `(median of 9 batches of 50; slowest batch ${times[8].toFixed(3)} ms a build)`);
+});
+
+test('making the notes and the changes changes no answer, and what they give is frozen', async (t) => {
+  const page = await browser.open(t);
+  const outcome = await page.evaluate(() => {
+    const answers = {
+      os: 'macos',
+      url: ' htps://a b ',
+      profiles: [{ name: ' Corp ', path: 'C:\\x.tlx', killSwitch: true }, { name: 'Corp', path: '' }],
+      proxies: [{ name: '', host: '', port: '80', basicAuth: true, username: 'u', password: 'p' }],
+      settings: new Map([['enable-dco', true], ['colour', 'blue']]),
+    };
+    const before = JSON.stringify({ ...answers, settings: [...answers.settings] });
+    const notes = TLXReviewNotes.notesFor(answers);
+    const changes = TLXReviewNotes.changesSince(answers, { ...answers, url: '' });
+    return {
+      unchanged: JSON.stringify({ ...answers, settings: [...answers.settings] }) === before,
+      frozen: [notes, ...notes, changes].every((value) => Object.isFrozen(value)),
+      some: notes.length > 0 && changes.length > 0,
+    };
+  });
+  assert.deepEqual(outcome, { unchanged: true, frozen: true, some: true });
+});

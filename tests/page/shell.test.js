@@ -49,12 +49,12 @@ function expectedPills(current) {
 
 test('the page directory holds exactly the page files', () => {
   assert.deepEqual(listFiles(path.join(ROOT, 'ui')).sort(), [
-    'assets/app.js', 'assets/bg.png', 'assets/data.js', 'assets/plist.js', 'assets/styles.css',
-    'index.html',
+    'assets/app.js', 'assets/bg.png', 'assets/cards.js', 'assets/data.js', 'assets/json-check.js',
+    'assets/plist-reader.js', 'assets/plist.js', 'assets/review-notes.js', 'assets/styles.css', 'index.html',
   ]);
 });
 
-test('the skeleton loads its style sheet and three plain scripts in order', async (t) => {
+test('the skeleton loads its style sheet and its plain scripts in order', async (t) => {
   const page = await browser.open(t);
   const skeleton = await page.evaluate(() => ({
     title: document.title,
@@ -77,7 +77,8 @@ test('the skeleton loads its style sheet and three plain scripts in order', asyn
     charset: 'UTF-8',
     viewport: 'width=device-width, initial-scale=1.0',
     styles: ['assets/styles.css'],
-    scripts: [['assets/data.js', ''], ['assets/plist.js', ''], ['assets/app.js', '']],
+    scripts: [['assets/data.js', ''], ['assets/plist.js', ''], ['assets/plist-reader.js', ''],
+      ['assets/json-check.js', ''], ['assets/cards.js', ''], ['assets/review-notes.js', ''], ['assets/app.js', '']],
     prev: ['nav-btn', '< Previous'],
     next: ['nav-btn primary'],
     footer: ['status', 'nav'],
@@ -85,16 +86,18 @@ test('the skeleton loads its style sheet and three plain scripts in order', asyn
   });
 });
 
-test('the scripts publish TLX_DATA, TLXPlist and TLXDocuments and nothing else', async (t) => {
+test('the scripts publish their frozen objects and nothing else', async (t) => {
   const page = await browser.open(t);
   const added = await page.evaluate(() => {
     const blank = document.createElement('iframe');
     document.body.appendChild(blank);
     const own = new Set(Object.getOwnPropertyNames(blank.contentWindow));
     blank.remove();
-    return Object.getOwnPropertyNames(window).filter((name) => !own.has(name)).sort();
+    return Object.getOwnPropertyNames(window).filter((name) => !own.has(name)).sort()
+      .map((name) => [name, Object.isFrozen(window[name])]);
   });
-  assert.deepEqual(added, ['TLXDocuments', 'TLXPlist', 'TLX_DATA']);
+  assert.deepEqual(added, [['TLXCards', true], ['TLXDocuments', true], ['TLXJson', true], ['TLXPlist', true],
+    ['TLXPlistReader', true], ['TLXReviewNotes', true], ['TLX_DATA', true]]);
 });
 
 test('the first screen is Welcome with Previous hidden and Next disabled', async (t) => {

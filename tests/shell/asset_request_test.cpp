@@ -4,6 +4,7 @@
 
 #include "common/asset_request.hpp"
 #include "common/content_type.hpp"
+#include "common/percent_decoding.hpp"
 #include "fixture_page.hpp"
 #include "tree.hpp"
 
@@ -49,6 +50,38 @@ TEST(AssetRequest, APathWithoutAFileIsNotFound) {
     EXPECT_EQ(answer.status, 404) << path;
     EXPECT_EQ(answer.content_type, "text/plain") << path;
     EXPECT_EQ(answer.body, bytes(std::string("Not found: ") + path));
+  }
+}
+
+TEST(AppRequest, IsAnsweredByItsDecodedPathOnTheApplicationsHostOnly) {
+  const auto files = test::read_tree(GCW_FIXTURE_PAGE);
+  const struct {
+    const char* url;
+    const char* path;
+    int status;
+    const char* body;  // for a file not found
+  } cases[] = {
+      {"gcw://app/assets/with%20space.txt", "/assets/with%20space.txt", 200, nullptr},
+      {"gcw://app", "", 200, nullptr},
+      {"gcw://app/", "/", 200, nullptr},
+      {"gcw://app/%C3%BC.txt", "/%C3%BC.txt", 200, nullptr},
+      {"gcw://other/index.html", "/index.html", 404, "Not found: /index.html"},
+      {"gcw://app.example/index.html", "/index.html", 404, "Not found: /index.html"},
+      {"gcw://app/index%zz.html", "/index%zz.html", 404, "Not found: /index%zz.html"},
+      {"gcw://app/a%00b", "/a%00b", 404, "Not found: /a%00b"},
+  };
+  for (const auto& [url, path, status, body] : cases) {
+    const auto answer = shell::detail::answer_app_request(kFixturePage, url, path, {});
+    EXPECT_EQ(answer.status, status) << url;
+    if (body) {
+      EXPECT_EQ(answer.reason, "Not Found") << url;
+      EXPECT_EQ(answer.body, bytes(body)) << url;
+    } else {
+      EXPECT_EQ(answer.reason, "") << url;
+      const auto decoded = shell::detail::percent_decode(path);
+      ASSERT_TRUE(decoded) << url;
+      EXPECT_EQ(answer.body, files.at(decoded->size() > 1 ? *decoded : "/index.html")) << url;
+    }
   }
 }
 

@@ -182,7 +182,9 @@ TEST_P(FilePanelTest, QuittingWhileThePanelIsOpenReleasesTheWorker) {
   start_call(GetParam().call);
   ASSERT_TRUE(panel(is_file_chooser));
   harness_.reset();  // must not wait for ever on the worker
-  EXPECT_EQ(answers_->now(),
+  // The released worker answers in its own time, which a loaded machine can
+  // put after the reset has returned.
+  EXPECT_EQ(answers_->wait_for(1),
             (std::vector{test::rejected("The application quit before the panel was answered")}));
 }
 

@@ -1,17 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "shell/dialog.hpp"
 
 namespace {
 
 TEST(FileLocation, LocalUrisBecomePaths) {
-  const auto path = shell::FileLocation("file:///tmp/a%20b%C3%BC.tlxc").to_path();
-  ASSERT_TRUE(path) << path.error().message;
-  EXPECT_EQ(path->string(), "/tmp/a b\xc3\xbc.tlxc");
+  const std::pair<const char*, const char*> cases[] = {
+      {"file:///tmp/a%20b%C3%BC.tlxc", "/tmp/a b\xc3\xbc.tlxc"},
+      {"file://localhost/tmp/x.plist", "/tmp/x.plist"},
+      {"FILE:///tmp/%25.tlxc", "/tmp/%.tlxc"},
+      {"file:///", "/"},
+  };
+  for (const auto& [uri, expected] : cases) {
+    const auto path = shell::FileLocation(uri).to_path();
+    ASSERT_TRUE(path) << path.error().message;
+    EXPECT_EQ(path->string(), expected) << uri;
+  }
 }
 
 TEST(FileLocation, OtherLocationsAreRefusedWithAClearText) {
-  for (const char* uri : {"https://example.com/config.tlxc", "sftp://host/config.tlxc"}) {
+  for (const char* uri :
+       {"https://example.com/config.tlxc", "sftp://host/config.tlxc", "file://host/config.tlxc",
+        "file:", "file:/tmp/x", "file:///tmp/a%00b", "file:///tmp/a%zz", "file:///tmp/a?b",
+        "file:///tmp/a#b", "/tmp/config.tlxc", ""}) {
     const auto path = shell::FileLocation(uri).to_path();
     ASSERT_FALSE(path) << uri;
     EXPECT_EQ(path.error().message,

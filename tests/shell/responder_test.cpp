@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "answers.hpp"
+#include "common/reply_text.hpp"
 
 namespace {
 
@@ -35,6 +36,14 @@ TEST(Responder, OnlyTheLastOwnerAnswers) {
   std::move(moved).resolve("second's answer");
   EXPECT_EQ(answers->now(), (std::vector{rejected("Command first ended without an answer"),
                                          resolved("second's answer")}));
+}
+
+TEST(ReplyText, IsCompactJsonWithBrokenUtf8AsReplacementCharacters) {
+  using shell::detail::reply_text;
+  EXPECT_EQ(reply_text(shell::Json{{"message", "Not saved"}, {"code", 2}}),
+            R"({"code":2,"message":"Not saved"})");
+  EXPECT_EQ(reply_text("B\xC3\xBCro \xFF"), "\"B\xC3\xBCro \xEF\xBF\xBD\"");
+  EXPECT_EQ(reply_text(nullptr), "null");
 }
 
 }  // namespace

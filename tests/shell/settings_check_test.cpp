@@ -9,6 +9,7 @@ using shell::Grant;
 using shell::Settings;
 using shell::WindowSettings;
 
+constexpr shell::ProductInfo kProduct{.identifier = "net.tunnelix.SettingsCheck"};
 constexpr std::string_view kMain[] = {"main"};
 constexpr std::string_view kElsewhere[] = {"elsewhere"};
 
@@ -16,7 +17,8 @@ shell::Result<void> check(std::span<const WindowSettings> windows,
                           std::span<const Grant> grants = {},
                           shell::SecuritySettings security = {}) {
   return shell::detail::check_settings(
-      Settings{.windows = windows, .security = security, .grants = grants}, test::kFixturePage);
+      Settings{.product = kProduct, .windows = windows, .security = security, .grants = grants},
+      test::kFixturePage);
 }
 
 std::string problem(const shell::Result<void>& checked) {
@@ -64,8 +66,8 @@ TEST(SettingsCheck, RefusesAnIconWhosePixelsDoNotFillIt) {
   const WindowSettings main[] = {{.label = "main", .url = "index.html"}};
   const std::uint8_t pixels[8] = {};
   const auto checked = [&](shell::Image icon) {
-    return problem(
-        shell::detail::check_settings(Settings{.windows = main, .icon = icon}, test::kFixturePage));
+    return problem(shell::detail::check_settings(
+        Settings{.product = kProduct, .windows = main, .icon = icon}, test::kFixturePage));
   };
   EXPECT_EQ(checked({}), "accepted");
   EXPECT_EQ(checked({pixels, 2, 1}), "accepted");
@@ -74,6 +76,27 @@ TEST(SettingsCheck, RefusesAnIconWhosePixelsDoNotFillIt) {
             "The application icon's pixels do not fill 2 x 1");
   EXPECT_EQ(checked({{}, 1, 1}), "The application icon's pixels do not fill 1 x 1");
   EXPECT_EQ(checked({pixels, -2, -1}), "The application icon's pixels do not fill -2 x -1");
+}
+
+TEST(SettingsCheck, TakesAnIdentifierThatEveryPlatformTakes) {
+  const WindowSettings main[] = {{.label = "main", .url = "index.html"}};
+  const auto checked = [&](std::string_view identifier) {
+    return problem(shell::detail::check_settings(
+        Settings{.product = {.identifier = identifier}, .windows = main}, test::kFixturePage));
+  };
+  for (const char* good :
+       {"net.tunnelix.GlobalConfigWizard", "a.b", "org.example.my-app", "x1.y2.Z3"}) {
+    EXPECT_EQ(checked(good), "accepted") << good;
+  }
+  // Underscores are GLib's only; Apple's bundle identifiers refuse them.
+  for (const char* bad :
+       {"", "single", "net..tunnelix", ".net.tunnelix", "net.tunnelix.", "net.3d.app",
+        "net.tunnelix.my_app", "net.tunnelix.W\xC3\xBCr", "net tunnelix.app"}) {
+    EXPECT_EQ(checked(bad), "\"" + std::string(bad) + "\" is not a valid application identifier")
+        << bad;
+  }
+  const std::string too_long = "a." + std::string(254, 'b');
+  EXPECT_EQ(checked(too_long), "\"" + too_long + "\" is not a valid application identifier");
 }
 
 }  // namespace

@@ -22,9 +22,11 @@ namespace {
 shell::App::Impl& impl(const shell::App& app) { return shell::detail::AppAccess::impl(app); }
 
 // The build links one platform layer, GTK's, which made the application's.
-const gtk::WindowList& windows(const shell::App& app) {
-  return static_cast<gtk::GtkPlatform&>(impl(app).platform()).windows();
+gtk::GtkPlatform& platform(const shell::App& app) {
+  return static_cast<gtk::GtkPlatform&>(impl(app).platform());
 }
+
+const gtk::WindowList& windows(const shell::App& app) { return platform(app).windows(); }
 
 }  // namespace
 
@@ -95,7 +97,7 @@ Result<std::unique_ptr<Harness>> Harness::start(shell::AppBuilder builder,
   auto app = std::move(builder).build(settings, assets);
   if (!app) return std::unexpected(app.error());
   std::unique_ptr<Harness> harness(new Harness(std::move(*app)));
-  impl(harness->app_).activate();
+  platform(harness->app_).activate();
   for (const auto& window : windows(harness->app_).all()) {
     auto watch = std::make_unique<Watch>();
     watch->label = window->label();

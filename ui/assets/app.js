@@ -481,19 +481,7 @@
 
   // ---- Documents ---------------------------------------------------------
 
-  function trimmed(text) {
-    return String(text).trim();
-  }
-
-  // Digit-only ports become numbers; a run of digits too long to hold exactly
-  // stays text rather than being written as a rounded number.
-  function portValue(text) {
-    if (/^[0-9]+$/.test(text)) {
-      const number = Number(text);
-      if (Number.isSafeInteger(number)) return number;
-    }
-    return text;
-  }
+  const { trimmed, portValue, profileTexts, proxyTexts } = TLXCards;
 
   // Without a prototype, a key such as "__proto__" from an opened file is a
   // member like any other.
@@ -501,26 +489,6 @@
     const copy = Object.create(null);
     for (const [key, value] of answers.settings) copy[key] = value;
     return copy;
-  }
-
-  // The trimmed texts of a profile card, which both the document and the
-  // Review notes are made of; null for a card that the document leaves out,
-  // one with neither a name nor a path.
-  function profileTexts(record) {
-    const texts = { name: trimmed(record.name), path: trimmed(record.path) };
-    return texts.name || texts.path ? texts : null;
-  }
-
-  // Likewise for a proxy card, left out with neither a name nor a host.
-  function proxyTexts(record) {
-    const texts = {
-      name: trimmed(record.name),
-      host: trimmed(record.host),
-      port: trimmed(record.port),
-      username: trimmed(record.username),
-      password: trimmed(record.password),
-    };
-    return texts.name || texts.host ? texts : null;
   }
 
   function collectProfiles(answers) {
@@ -605,8 +573,6 @@
   // ---- Review: copying and notes -----------------------------------------
 
   const COPY_REFUSED = 'Could not copy: the page is not allowed to use the clipboard.';
-  const PORT_MIN = 1;
-  const PORT_MAX = 65535;
 
   // What the copy button hands on: for iOS the root dictionary, which is what
   // the XML field of a device-management console takes; else the whole file.
@@ -682,70 +648,27 @@
     return copied;
   }
 
-  function leftOutNote(label, text) {
-    const count = TLXPlist.countLeftOut(text);
-    if (count === 0) return null;
-    return label + ': ' + (count === 1
-      ? '1 character that a property list cannot hold is left out.'
-      : count + ' characters that a property list cannot hold are left out.');
-  }
+  // The notes are made in review-notes.js. "Leave out" is the one note that
+  // changes an answer; the notes are then redrawn in place and the focus
+  // goes on from the note that was left out.
+  let notesInPlace = false;
 
-  function portNote(card, port) {
-    if (!port) return null;
-    const value = portValue(port);
-    if (typeof value === 'number' && value >= PORT_MIN && value <= PORT_MAX) return null;
-    const written = typeof value === 'number' ? 'the number ' + value : 'text';
-    return card + ': port "' + port + '" is not a number from ' + PORT_MIN + ' to ' + PORT_MAX +
-      '; it is written as ' + written + '.';
-  }
-
-  // Read from the same texts as the builder, so the notes speak of exactly
-  // what the document holds.
-  function proxyNotes(record, index, isPlist) {
-    const card = 'Proxy ' + (index + 1);
-    const texts = proxyTexts(record);
-    if (!texts) return [];
-    const notes = [portNote(card, texts.port)];
-    if (isPlist) {
-      if (texts.password) {
-        notes.push(card + ': the password is stored in the managed app configuration, ' +
-          'which the device keeps unencrypted.');
-      }
-      for (const [field, text] of Object.entries(texts)) {
-        notes.push(leftOutNote(card + ', ' + field, text));
-      }
-    }
-    return notes;
-  }
-
-  function profileNotes(record, index) {
-    const card = 'Profile ' + (index + 1);
-    const texts = profileTexts(record);
-    if (!texts) return [];
-    return Object.entries(texts).map(([field, text]) => leftOutNote(card + ', ' + field, text));
-  }
-
-  // In the order of the document: proxies, profiles, then the URL / SiteTag.
-  function reviewNotes(answers) {
-    const isPlist = TLX_DATA.platforms[answers.os].output === 'plist';
-    const notes = answers.proxies.flatMap((record, index) => proxyNotes(record, index, isPlist));
-    if (isPlist) {
-      notes.push(...answers.profiles.flatMap(profileNotes));
-      notes.push(leftOutNote('URL / SiteTag', trimmed(answers.url)));
-    }
-    return notes.filter((note) => note !== null);
-  }
-
-  // A live region announces what is added to it, not what it holds when it
-  // appears; so the list is drawn empty first and filled after that frame.
   function renderNotes(body) {
-    const notes = reviewNotes(state);
-    if (notes.length === 0) return;
-    const list = el('ul', { class: 'review-notes', 'aria-live': 'polite', 'aria-label': 'Notes' });
-    body.appendChild(list);
-    requestAnimationFrame(() => setTimeout(() => {
-      list.replaceChildren(...notes.map((note) => el('li', { text: note })));
-    }));
+    TLXReviewNotes.render(body, {
+      notes: TLXReviewNotes.notesFor(state),
+      inPlace: notesInPlace,
+      onLeaveOut: leaveOut,
+      opened: opened && { name: opened.name, changes: TLXReviewNotes.changesSince(opened.answers, state) },
+    });
+  }
+
+  function leaveOut(note, index) {
+    state.settings.delete(note.leaveOut.key);
+    notesInPlace = true;
+    render();
+    notesInPlace = false;
+    if (!TLXReviewNotes.focusNoteFrom(byId('step-body'), index)) focusStepHeading();
+    setStatus('Left out ' + note.leaveOut.label + '.');
   }
 
   // ---- Saving ------------------------------------------------------------
@@ -813,7 +736,8 @@
   const JSON_PLATFORMS = ['windows', 'macos'];
 
   // The file opened last: its name, its folder (none for a file dropped or
-  // picked in a browser, which has no path) and the places left out of it.
+  // picked in a browser, which has no path), the places left out of it and
+  // the answers read from it, which Review compares with the answers now.
   let opened = null;
   let fileInput = null;
 
@@ -822,18 +746,36 @@
 
   // Both kinds are read into one form of node, { type, value }, so one set of
   // rules decides what is kept. Members are only converted when asked for,
-  // so the depth of what is never used does not matter.
-  function jsonNode(value) {
-    if (Array.isArray(value)) return { type: 'array', items: () => value.map(jsonNode) };
+  // so the depth of what is never used does not matter. A record node also
+  // lists its keys given more than once, as [key, times].
+  function jsonNode(value, repeats, path) {
+    // Paths are only needed to find keys given again.
+    const inner = (member) => (repeats.size > 0 ? path.concat(member) : path);
+    if (Array.isArray(value)) {
+      return { type: 'array', items: () => value.map((item, index) => jsonNode(item, repeats, inner(index))) };
+    }
     if (value === null) return { type: 'null' };
     if (typeof value === 'object') {
       return {
         type: 'dict',
-        pairs: () => Object.entries(value).map(([key, member]) => [key, jsonNode(member)]),
+        pairs: () => Object.entries(value).map(([key, member]) => [key, jsonNode(member, repeats, inner(key))]),
+        repeated: (repeats.size > 0 && repeats.get(JSON.stringify(path))) || [],
       };
     }
     if (typeof value === 'number') return { type: Number.isInteger(value) ? 'integer' : 'real', value };
     return { type: typeof value, value };
+  }
+
+  // The keys given again, per object: its path's JSON text to [key, times].
+  function repeatsByObject(text) {
+    const counts = new Map();
+    for (const [path, key] of TLXJson.repeatedKeys(text)) {
+      const where = JSON.stringify(path);
+      if (!counts.has(where)) counts.set(where, new Map());
+      const keys = counts.get(where);
+      keys.set(key, (keys.get(key) || 1) + 1);
+    }
+    return new Map([...counts].map(([where, keys]) => [where, [...keys]]));
   }
 
   function describeJson(value) {
@@ -842,17 +784,19 @@
     return 'a ' + typeof value;
   }
 
+  // JSON.parse decides; the walk that says where only runs once it refused.
   function readJson(text) {
     let value;
     try {
       value = JSON.parse(text);
     } catch (error) {
-      throw new Refusal('it is not valid JSON');
+      const fault = TLXJson.faultOf(text);
+      throw new Refusal('it is not valid JSON' + (fault ? ' (' + fault + ')' : ''));
     }
     if (value === null || typeof value !== 'object' || Array.isArray(value)) {
       throw new Refusal('its top level is ' + describeJson(value) + ', not an object');
     }
-    return jsonNode(value);
+    return jsonNode(value, repeatsByObject(text), []);
   }
 
   function integerValue(text) {
@@ -860,52 +804,31 @@
     return /^[+-]?[0-9]+$/.test(digits) ? Number(digits) : NaN;
   }
 
-  // Real numbers, dates, data and unknown elements keep only their type:
-  // the documents never use them, so they are never kept.
-  function plistNode(element) {
-    const type = element.tagName;
-    if (type === 'dict') return { type, pairs: () => plistPairs(element) };
-    if (type === 'array') return { type, items: () => Array.from(element.children, plistNode) };
-    if (type === 'string') return { type, value: element.textContent };
-    if (type === 'true' || type === 'false') return { type: 'boolean', value: type === 'true' };
-    if (type === 'integer') return { type, value: integerValue(element.textContent) };
+  // Real numbers, dates and data keep only their type: the documents never
+  // use them, so they are never kept.
+  function plistNode(node) {
+    const type = node.type;
+    if (type === 'dict') {
+      return { type, pairs: () => node.pairs.map(([key, member]) => [key, plistNode(member)]), repeated: node.repeated };
+    }
+    if (type === 'array') return { type, items: () => node.items.map(plistNode) };
+    if (type === 'string' || type === 'boolean') return { type, value: node.value };
+    if (type === 'integer') return { type, value: integerValue(node.value) };
     return { type };
   }
 
-  function plistPairs(dict) {
-    const children = Array.from(dict.children);
-    const pairs = [];
-    for (let i = 0; i < children.length; i += 2) {
-      const [key, value] = [children[i], children[i + 1]];
-      if (key.tagName !== 'key') {
-        throw new Refusal('a <dict> holds a <' + key.tagName + '> without a <key>');
-      }
-      if (!value || value.tagName === 'key') {
-        throw new Refusal('the <key> ' + JSON.stringify(key.textContent) + ' has no value');
-      }
-      pairs.push([key.textContent, plistNode(value)]);
-    }
-    return pairs;
+  function elementName(node) {
+    if (node.type !== 'boolean') return node.type;
+    return node.value ? 'true' : 'false';
   }
 
   function readPlist(text) {
-    const xml = new DOMParser().parseFromString(text, 'application/xml');
-    if (xml.getElementsByTagName('parsererror').length > 0) {
-      throw new Refusal('it is not well-formed XML');
+    const read = TLXPlistReader.read(text);
+    if (read.refusal) throw new Refusal(read.refusal);
+    if (read.value.type !== 'dict') {
+      throw new Refusal('its <plist> holds <' + elementName(read.value) + '>, not <dict>');
     }
-    const root = xml.documentElement;
-    if (root.tagName !== 'plist') {
-      throw new Refusal('its root element is <' + root.tagName + '>, not <plist>');
-    }
-    const values = Array.from(root.children);
-    if (values.length !== 1) {
-      throw new Refusal(values.length === 0
-        ? 'its <plist> holds no value' : 'its <plist> holds more than one value');
-    }
-    if (values[0].tagName !== 'dict') {
-      throw new Refusal('its <plist> holds <' + values[0].tagName + '>, not <dict>');
-    }
-    return plistNode(values[0]);
+    return plistNode(read.value);
   }
 
   function readDocumentTree(text) {
@@ -914,10 +837,26 @@
     return { kind: 'json', root: readJson(text) };
   }
 
-  // Where a left-out member sat, as the administrator is told:
-  // "comment", settings "theme", profiles[2] "note".
-  function place(section, key) {
-    return (section ? section + ' ' : '') + JSON.stringify(key);
+  // Where a left-out member sat, in the words of the Review notes, counting
+  // from one: "comment", settings: "theme", Profile 3: "note".
+  function place(where, key) {
+    return (where ? where + ': ' : '') + JSON.stringify(key);
+  }
+
+  // JSON.parse and the property-list reader both keep the last value of a
+  // key given again; the earlier ones are lost, so they are named.
+  function noteRepeats(node, where, notKept) {
+    for (const [key, times] of node.repeated) {
+      notKept.push((where ? where + ': ' : '') + key + ' given ' + (times === 2 ? 'twice' : times + ' times') +
+        '; the last value is kept');
+    }
+  }
+
+  // The builder writes texts trimmed.
+  function noteSpaces(where, text, notKept) {
+    if (text === trimmed(text)) return;
+    notKept.push(where + (trimmed(text) === ''
+      ? ': it holds only spaces, which are not kept' : ': the spaces around it are not kept'));
   }
 
   // Each reader gives the value the wizard holds for a member's node, or
@@ -960,31 +899,72 @@
   // The kill switch is written into the managed app config alone.
   const APP_CONFIG_PROFILE_MEMBERS = new Map([...PROFILE_MEMBERS, ['kill_switch', ['killSwitch', asFlag]]]);
 
-  function readCard(node, members, makeEmpty, where, notKept) {
+  function listed(parts) {
+    return parts.length < 2 ? parts.join('') : parts.slice(0, -1).join(', ') + ' and ' + parts[parts.length - 1];
+  }
+
+  // What a card that the builder leaves out held, in the words of its
+  // Review note.
+  function proxyHoldings(record) {
+    const texts = [['port', 'a port'], ['username', 'a user name'], ['password', 'a password']];
+    const held = texts.filter(([field]) => trimmed(record[field]) !== '').map(([, words]) => words);
+    if (held.length === 0 && record.basicAuth === true) return 'Basic auth set to Yes';
+    return listed(held);
+  }
+
+  function profileHoldings(record) {
+    return record.killSwitch === true ? 'the kill switch ticked' : '';
+  }
+
+  const CARD_KINDS = {
+    proxies: {
+      title: 'Proxy', makeEmpty: emptyProxy, texts: proxyTexts, holdings: proxyHoldings,
+      missing: 'no name and no address', textFields: ['name', 'host', 'port', 'username', 'password'],
+    },
+    profiles: {
+      title: 'Profile', makeEmpty: emptyProfile, texts: profileTexts, holdings: profileHoldings,
+      missing: 'no name and no path', textFields: ['name', 'path'],
+    },
+  };
+
+  // What of a read card the next save will not write back.
+  function noteCardLosses(record, kind, where, notKept) {
+    if (kind.texts(record) === null) {
+      const held = kind.holdings(record);
+      if (held !== '') notKept.push(where + ' has ' + held + ' but ' + kind.missing + ', so it is left out');
+      return;
+    }
+    for (const field of kind.textFields) noteSpaces(where + ', ' + field, record[field], notKept);
+  }
+
+  function readCard(node, members, kind, where, notKept) {
     if (node.type !== 'dict') {
       notKept.push(where);
       return null;
     }
-    const record = makeEmpty();
+    noteRepeats(node, where, notKept);
+    const record = kind.makeEmpty();
     for (const [key, member] of node.pairs()) {
       const rule = members.get(key);
       const value = rule ? rule[1](member) : undefined;
       if (value === undefined) notKept.push(place(where, key));
       else record[rule[0]] = value;
     }
+    noteCardLosses(record, kind, where, notKept);
     return record;
   }
 
   // Every card of the file is loaded, also past the limit of the "+" button.
-  function readCards(node, members, makeEmpty, section, notKept) {
+  function readCards(node, members, section, notKept) {
+    const kind = CARD_KINDS[section];
     if (node.type !== 'array') {
       notKept.push(place('', section));
-      return [makeEmpty()];
+      return [kind.makeEmpty()];
     }
     const records = node.items()
-      .map((item, index) => readCard(item, members, makeEmpty, section + '[' + index + ']', notKept))
+      .map((item, index) => readCard(item, members, kind, kind.title + ' ' + (index + 1), notKept))
       .filter((record) => record !== null);
-    return records.length > 0 ? records : [makeEmpty()];
+    return records.length > 0 ? records : [kind.makeEmpty()];
   }
 
   // Every key goes in, known to the catalogue or not: the builder writes every
@@ -994,6 +974,7 @@
       notKept.push(place('', 'settings'));
       return;
     }
+    noteRepeats(node, 'settings', notKept);
     for (const [key, member] of node.pairs()) {
       const value = asChoice(member);
       if (value === undefined || key === 'user_restrictions') notKept.push(place('settings', key));
@@ -1001,14 +982,20 @@
     }
   }
 
+  // Only a true "all" is written: false is the setting's default.
   function readRestrictions(node, settings, notKept) {
     if (node.type !== 'dict') {
       notKept.push(place('', 'user_restrictions'));
       return;
     }
+    noteRepeats(node, 'user_restrictions', notKept);
     for (const [key, member] of node.pairs()) {
-      if (key === 'all' && member.type === 'boolean') settings.set('user_restrictions', member.value);
-      else notKept.push(place('user_restrictions', key));
+      if (key === 'all' && member.type === 'boolean') {
+        settings.set('user_restrictions', member.value);
+        if (!member.value) notKept.push('user_restrictions: "all" is false, which is the default and not written');
+      } else {
+        notKept.push(place('user_restrictions', key));
+      }
     }
   }
 
@@ -1031,12 +1018,13 @@
     if (key === 'settings') {
       readSettings(node, answers.settings, notKept);
     } else if (key === 'proxies') {
-      answers.proxies = readCards(node, PROXY_MEMBERS, emptyProxy, key, notKept);
+      answers.proxies = readCards(node, PROXY_MEMBERS, key, notKept);
     } else if (key === 'profiles') {
       const members = isPlist ? APP_CONFIG_PROFILE_MEMBERS : PROFILE_MEMBERS;
-      answers.profiles = readCards(node, members, emptyProfile, key, notKept);
+      answers.profiles = readCards(node, members, key, notKept);
     } else if (key === 'import-url' && node.type === 'string') {
       answers.url = node.value;
+      noteSpaces('URL / SiteTag', node.value, notKept);
     } else if (isPlist && key === 'user_restrictions') {
       readRestrictions(node, answers.settings, notKept);
     } else if (!(isPlist && key === 'modifiedWhen' && node.type === 'string')) {
@@ -1049,6 +1037,7 @@
     const isPlist = tree.kind === 'plist';
     const answers = emptyAnswers();
     const notKept = [];
+    noteRepeats(tree.root, '', notKept);
     for (const [key, node] of tree.root.pairs()) {
       if (!readMember(key, node, answers, isPlist, notKept)) notKept.push(place('', key));
     }
@@ -1093,15 +1082,15 @@
       read = readAnswers(readDocumentTree(text), state.os);
     } catch (error) {
       if (!(error instanceof Refusal)) throw error;
-      setStatus('Could not open ' + name + ': ' + error.message);
+      setStatus(couldNotOpen(name, error.message));
       return;
     }
     if (hasEnteredAnswers() &&
         !window.confirm('Opening ' + name + ' replaces the answers entered so far.')) {
       return;
     }
+    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: structuredClone(read.answers) };
     Object.assign(state, read.answers);
-    opened = { name, folder: folderOf(path), notKept: read.notKept };
     current = state.os === null ? 0 : steps.length - 1;
     render();
     focusStepHeading();
@@ -1117,10 +1106,50 @@
       const file = await core.invoke(command, {});
       if (file) openText(file.name, file.content, file.path);
     } catch (failure) {
-      setStatus('Error opening: ' + failureText(failure));
+      // The host words its refusals as the page does.
+      setStatus(failureText(failure));
     } finally {
       hostPanelPending = false;
     }
+  }
+
+  // Every failure to open is told in one form, whether the page or the host
+  // found it.
+  function couldNotOpen(name, reason) {
+    return 'Could not open ' + name + ': ' + reason + '.';
+  }
+
+  // Digits in groups of three, the same in every locale.
+  function grouped(count) {
+    return String(count).replace(/\B(?=(\d{3})+$)/g, ',');
+  }
+
+  // The first byte of the first sequence that is not UTF-8, or -1; the
+  // host tells the same byte.
+  function firstInvalidUtf8(bytes) {
+    for (let at = 0; at < bytes.length;) {
+      const lead = bytes[at];
+      if (lead < 0x80) {
+        at += 1;
+        continue;
+      }
+      const length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      if (lead < 0xC2 || lead > 0xF4) return at;
+      // Overlong forms, surrogates and values past U+10FFFF show in the
+      // second byte.
+      const low = { 0xE0: 0xA0, 0xF0: 0x90 }[lead] || 0x80;
+      const high = { 0xED: 0x9F, 0xF4: 0x8F }[lead] || 0xBF;
+      if (!(bytes[at + 1] >= low && bytes[at + 1] <= high)) return at;
+      for (let next = 2; next < length; next += 1) {
+        if (!(bytes[at + next] >= 0x80 && bytes[at + next] <= 0xBF)) return at;
+      }
+      at += length;
+    }
+    return -1;
+  }
+
+  function byteText(value) {
+    return '0x' + value.toString(16).toUpperCase().padStart(2, '0');
   }
 
   // A document given to the program at start opens as if chosen with Ctrl+O.
@@ -1133,13 +1162,19 @@
   // refuses them and drops a byte-order mark.
   async function readFileText(file) {
     if (file.size > MAX_OPEN_BYTES) {
-      throw new Error(file.name + ' is too large to open (' + file.size + ' bytes; the limit is 4 MiB)');
+      throw new Refusal('it is ' + grouped(file.size) + ' bytes; the limit is 4 MiB');
     }
-    const bytes = await file.arrayBuffer();
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (failure) {
+      throw new Refusal('the file could not be read: ' + (failure instanceof Error ? failure.message : failureText(failure)));
+    }
     try {
       return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
     } catch (error) {
-      throw new Error(file.name + ' is not a UTF-8 text file');
+      const at = firstInvalidUtf8(bytes);
+      throw new Refusal('it is not UTF-8 text (byte ' + byteText(bytes[at]) + ' at offset ' + at + ')');
     }
   }
 
@@ -1148,7 +1183,8 @@
     try {
       text = await readFileText(file);
     } catch (failure) {
-      setStatus('Error opening: ' + (failure instanceof Error ? failure.message : failureText(failure)));
+      if (!(failure instanceof Refusal)) throw failure;
+      setStatus(couldNotOpen(file.name, failure.message));
       return;
     }
     openText(file.name, text, null);
@@ -1222,7 +1258,7 @@
     }
     const [file] = files;
     if (!isOpenableName(file.name)) {
-      setStatus('Could not open ' + file.name + ': it is not a .tlxc or .plist file');
+      setStatus(couldNotOpen(file.name, 'it is not a .tlxc or .plist file'));
       return;
     }
     openFile(file);
@@ -1296,16 +1332,18 @@
     return { ...answers, settings: [...answers.settings] };
   }
 
-  // The readers, the builder and the notes, without the wizard's state: what
-  // the page's tables call in every engine that runs it. read() throws an
-  // Error whose message is the reason a text is refused.
+  // The readers, the builder, the notes and the changes since an open,
+  // without the wizard's state: what the page's tables call in every engine
+  // that runs it. read() throws an Error whose message is the reason a text
+  // is refused.
   window.TLXDocuments = Object.freeze({
     read(text, chosenOs = null) {
       const read = readAnswers(readDocumentTree(text), chosenOs);
       return { answers: plainAnswers(read.answers), notKept: read.notKept };
     },
     build: (answers) => buildConfig(answersFrom(answers)),
-    notes: (answers) => reviewNotes(answersFrom(answers)),
+    notes: (answers) => TLXReviewNotes.notesFor(answersFrom(answers)),
+    changes: (before, now) => TLXReviewNotes.changesSince(answersFrom(before), answersFrom(now)),
   });
 
   // ---- Start -------------------------------------------------------------

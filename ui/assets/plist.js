@@ -21,10 +21,12 @@
     return (String(s).match(UNWRITABLE) || []).length;
   }
 
-  // Ampersand first, so the entities made afterwards stay intact.
+  // Ampersand first, so the entities made afterwards stay intact. A raw
+  // carriage return would be read back as a line feed by every XML reader;
+  // as a character reference it survives.
   function escapeXml(s) {
     return String(s).replace(UNWRITABLE, '')
-      .replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+      .replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/\r/g, '&#13;');
   }
 
   // Integers always as plain digits: past 1e21 the engine would switch to an

@@ -120,6 +120,7 @@ module.exports = {
   goToStep,
   reviewText,
   setValue,
+  settingOption,
   settingsView,
   statusText,
   typeInto,

@@ -1,10 +1,17 @@
 'use strict';
 // The notes below the document on Review: each note, its condition and its
-// text, for the answers given. review.test.js shows them on the step.
+// text, for the answers given, and answers that must give no note at all.
+// review.test.js shows them on the step. A note that acts is { text,
+// leaveOut: its button's accessible name }.
 
 function page(answers) {
-  return TLXDocuments.notes(answers);
+  return TLXDocuments.notes(answers).map((note) =>
+    (note.leaveOut ? { text: note.text, leaveOut: note.leaveOut.name } : note.text));
 }
+
+const STORED_UNENCRYPTED =
+  'the password is stored in the managed app configuration, which the device keeps unencrypted.';
+const PLAIN_TEXT = 'the password is stored in the file as plain text.';
 
 function leftOut(count) {
   return count === 1
@@ -12,23 +19,162 @@ function leftOut(count) {
     : `${count} characters that a property list cannot hold are left out.`;
 }
 
-const STORED_UNENCRYPTED =
-  'the password is stored in the managed app configuration, which the device keeps unencrypted.';
+function carried(label, os, origin) {
+  return { text: `${label} is not offered for ${os} but is written: ${origin}.`, leaveOut: `Leave out ${label}` };
+}
 
-// [case, platform, the answers, the notes shown]
-const NOTE_CASES = [
-  ['ports outside 1 to 65535, by card position', 'windows', {
+// [case, answers, the notes in order]
+const NOTES = [
+  ['settings chosen for Windows, now iOS: named as Windows shows them', {
+    os: 'ios',
+    settings: [['enforce-tls-1-3', true], ['vpn-protocol', 'tcp'], ['enable-dco', true]],
+  }, [
+    carried('enforce-tls-1.3', 'iOS', 'it was chosen for another platform'),
+    carried('enable-dco (Windows only)', 'iOS', 'it was chosen for Windows'),
+  ]],
+  ['macOS: from Windows, from iOS, from no platform; user_restrictions is not written there', {
+    os: 'macos',
+    settings: [['minimize_on_launch', false], ['battery-saver', true], ['user_restrictions', true],
+      ['colour', 'blue'], ['captive-portal-detection', false]],
+  }, [
+    carried('minimize-on-launch', 'macOS', 'it was chosen for Windows'),
+    carried('battery-saver', 'macOS', 'it was chosen for iOS'),
+    carried('colour', 'macOS', 'no platform offers it'),
+  ]],
+  ['Windows: offered on macOS and iOS, on macOS alone', {
+    os: 'windows',
+    settings: [['confirmation-dialogs', 'none'], ['hide-dock-icon', true], ['user_restrictions', false]],
+  }, [
+    carried('confirmation-dialogs', 'Windows', 'it was chosen for another platform'),
+    carried('hide-dock-icon (macOS only)', 'Windows', 'it was chosen for macOS'),
+  ]],
+  ['iOS: user_restrictions from an opened file with no platform chosen yet is written', {
+    os: 'ios',
+    settings: [['user_restrictions', true], ['seamless-tunnel', true]],
+  }, [carried('seamless-tunnel', 'iOS', 'it was chosen for another platform')]],
+
+  ['proxy cards left out, by the fields that hold text, and one with no address', {
+    os: 'windows',
     proxies: [
-      { name: 'fine', port: '8080' },
-      { name: 'letters', port: '80a' },
+      { name: 'Office', host: '10.1.2.3', port: '8080' },
+      { port: '3128', username: 'svc', password: 'secret', basicAuth: true },
+      { name: 'Branch' },
+      { password: 'x' },
+      { port: ' 80 ', username: 'u' },
+      { basicAuth: true },
+      { port: '   ', username: '\u00a0' },
+      {},
+    ],
+  }, [
+    'Proxy 2 has a port, a user name and a password but no name and no address, so it is left out.',
+    'Proxy 3 has no address.',
+    'Proxy 4 has a password but no name and no address, so it is left out.',
+    'Proxy 5 has a port and a user name but no name and no address, so it is left out.',
+    'Proxy 6 has Basic auth set to Yes but no name and no address, so it is left out.',
+  ]],
+  ['profile cards with a name or a path alone', {
+    os: 'windows',
+    profiles: [{ name: 'Corp VPN' }, { path: 'C:\\profiles\\corp.tlx' }, { name: ' ', path: '\t' },
+      { name: 'Full', path: 'https://vpn.example.com/full.tlx' }],
+  }, ['Profile 1 has a name but no path.', 'Profile 2 has a path but no name.']],
+  ['iOS: a profile with a kill switch alone is left out', {
+    os: 'ios',
+    profiles: [{ name: 'Corp', path: '/p/corp.tlx' }, { killSwitch: true }, { name: ' ', killSwitch: true }],
+  }, [
+    'Profile 2 has the kill switch ticked but no name and no path, so it is left out.',
+    'Profile 3 has the kill switch ticked but no name and no path, so it is left out.',
+  ]],
+
+  ['the URL / SiteTag: every reason found', {
+    os: 'windows', url: ' htps://vpn corp.example.com:99999 ',
+  }, ['URL / SiteTag: "htps://vpn corp.example.com:99999" is not a valid https address (the scheme "htps" ' +
+    'is unknown; there is a space in the host name; port 99999 is out of range).']],
+  ['the URL / SiteTag: http with port 0', { os: 'macos', url: 'http://vpn.example.com:0/' },
+    ['URL / SiteTag: "http://vpn.example.com:0/" is not a valid http address (port 0 is out of range).']],
+  ['the URL / SiteTag: white space in the path, a tab in the host name', {
+    os: 'ios', url: 'https://vpn.exa\tmple.com/a b',
+  }, ['URL / SiteTag: "https://vpn.exa\tmple.com/a b" is not a valid https address (there is white space ' +
+    'in the host name; there is a space in the path).']],
+  ['the URL / SiteTag: another scheme', { os: 'windows', url: 'ftp://files.example.com' },
+    ['URL / SiteTag: "ftp://files.example.com" is not a valid https address (the scheme "ftp" is unknown).']],
+  ['the URL / SiteTag: no host name', { os: 'windows', url: 'https:///corp' },
+    ['URL / SiteTag: "https:///corp" is not a valid https address (there is no host name).']],
+  ['the URL / SiteTag: a port that is no number', { os: 'windows', url: 'https://vpn.example.com:44a/' },
+    ['URL / SiteTag: "https://vpn.example.com:44a/" is not a valid https address (the port "44a" is not a ' +
+      'number).']],
+  ['the URL / SiteTag: a host name that the URL parser refuses', { os: 'windows', url: 'https://vpn<corp>.com' },
+    ['URL / SiteTag: "https://vpn<corp>.com" is not a valid https address (the host name "vpn<corp>.com" is ' +
+      'not valid).']],
+
+  ['Windows paths in a macOS document', {
+    os: 'macos',
+    profiles: [
+      { name: 'a', path: 'C:\\profiles\\corp.tlx' },
+      { name: 'b', path: 'D:/profiles/corp.tlx' },
+      { name: 'c', path: '\\\\server\\share\\corp.tlx' },
+      { name: 'd', path: '/Users/admin/corp.tlx' },
+      { name: 'e', path: 'https://vpn.example.com/corp.tlx' },
+      { name: 'f', path: 'profiles\\corp.tlx' },
+      { name: 'g', path: 'C:corp.tlx' },
+    ],
+  }, [
+    'Profile 1: "C:\\profiles\\corp.tlx" is a Windows path, but this document is for macOS.',
+    'Profile 2: "D:/profiles/corp.tlx" is a Windows path, but this document is for macOS.',
+    'Profile 3: "\\\\server\\share\\corp.tlx" is a Windows path, but this document is for macOS.',
+    'Profile 6: "profiles\\corp.tlx" is a Windows path, but this document is for macOS.',
+  ]],
+  ['a Windows path in an iOS document', {
+    os: 'ios', profiles: [{ name: 'Corp', path: ' C:\\profiles\\corp.tlx ' }],
+  }, ['Profile 1: "C:\\profiles\\corp.tlx" is a Windows path, but this document is for iOS.']],
+
+  ['passwords in the JSON document; one of spaces is no password', {
+    os: 'macos',
+    proxies: [{ name: 'a', host: 'h', password: 's3cret' }, { host: 'b', password: '   ' },
+      { host: 'c', password: 'x' }],
+  }, [`Proxy 1: ${PLAIN_TEXT}`, `Proxy 3: ${PLAIN_TEXT}`]],
+  ['iOS: a password is kept unencrypted', {
+    os: 'ios',
+    proxies: [{ name: 'a', host: 'h', password: 's3cret' }, { host: 'b', password: '   ' },
+      { host: 'c', password: 'x' }],
+  }, [`Proxy 1: ${STORED_UNENCRYPTED}`, `Proxy 3: ${STORED_UNENCRYPTED}`]],
+
+  ['duplicate profile names, trimmed; case counts', {
+    os: 'windows',
+    profiles: [{ name: 'Corp', path: '/a.tlx' }, { name: 'Other', path: '/b.tlx' }, { name: ' Corp ', path: '/c.tlx' },
+      { name: 'corp', path: '/d.tlx' }, { path: '/a.tlx' }, { name: 'Corp', path: '/e.tlx' }],
+  }, [
+    'Profile 3 has the same name as Profile 1.',
+    'Profile 5 has a path but no name.',
+    'Profile 6 has the same name as Profile 1.',
+  ]],
+  ['duplicate proxies: the same address and the same written port', {
+    os: 'windows',
+    proxies: [
+      { host: 'p.example.com', port: '8080' },
+      { name: 'copy', host: ' p.example.com ', port: '08080' },
+      { host: 'p.example.com', port: '3128' },
+      { host: 'p.example.com' },
+      { name: 'again', host: 'p.example.com', port: ' ' },
+      { host: 'P.example.com', port: '8080' },
+    ],
+  }, [
+    'Proxy 2 has the same address and port as Proxy 1.',
+    'Proxy 5 has the same address as Proxy 4, and neither has a port.',
+  ]],
+
+  ['ports outside 1 to 65535, by card position', {
+    os: 'windows',
+    proxies: [
+      { host: 'fine', port: '8080' },
+      { host: 'letters', port: '80a' },
       { host: 'proxy.example.com', port: '70000' },
-      { name: 'zero', port: '0' },
-      { name: 'leading zeros', port: ' 0080 ' },
-      { name: 'highest', port: '65535' },
-      { name: 'one over', port: '65536' },
-      { name: 'lowest', port: '1' },
-      { name: 'negative', port: '-1' },
-      { name: 'too long to hold', port: '9007199254740993' },
+      { host: 'zero', port: '0' },
+      { host: 'leading zeros', port: ' 0080 ' },
+      { host: 'highest', port: '65535' },
+      { host: 'one over', port: '65536' },
+      { host: 'lowest', port: '1' },
+      { host: 'negative', port: '-1' },
+      { host: 'too long to hold', port: '9007199254740993' },
     ],
   }, [
     'Proxy 2: port "80a" is not a number from 1 to 65535; it is written as text.',
@@ -38,12 +184,10 @@ const NOTE_CASES = [
     'Proxy 9: port "-1" is not a number from 1 to 65535; it is written as text.',
     'Proxy 10: port "9007199254740993" is not a number from 1 to 65535; it is written as text.',
   ]],
-  ['iOS: a password is kept unencrypted; one of spaces is no password', 'ios', {
-    proxies: [{ name: 'a', password: 's3cret' }, { host: 'b', password: '   ' }, { name: 'c', password: 'x' }],
-  }, [`Proxy 1: ${STORED_UNENCRYPTED}`, `Proxy 3: ${STORED_UNENCRYPTED}`]],
-  ['iOS: characters a property list cannot hold, by card and field', 'ios', {
+  ['iOS: characters a property list cannot hold, by card and field', {
+    os: 'ios',
     url: 'corp\uffff',
-    profiles: [{ name: 'Corp\u0000 VPN\ufffe' }, {}, { name: 'Field', path: '/p\ud800/x.tlx' }],
+    profiles: [{ name: 'Corp\u0000 VPN\ufffe', path: '/p.tlx' }, {}, { name: 'Field', path: '/p\ud800/x.tlx' }],
     proxies: [{
       name: 'a\u0001', host: 'h\u0002\u0003st', port: '80\u0004', username: 'u\udc00', password: 'p\u001f',
     }],
@@ -55,24 +199,78 @@ const NOTE_CASES = [
     `Proxy 1, port: ${leftOut(1)}`,
     `Proxy 1, username: ${leftOut(1)}`,
     `Proxy 1, password: ${leftOut(1)}`,
-    'Profile 1, name: 2 characters that a property list cannot hold are left out.',
+    `Profile 1, name: ${leftOut(2)}`,
     `Profile 3, path: ${leftOut(1)}`,
     `URL / SiteTag: ${leftOut(1)}`,
   ]],
-  ['iOS: paired surrogates and the characters XML holds need no note', 'ios', {
-    profiles: [{ name: 'Équipe \ud83d\udee1 \t &<>"\'', path: '\u007f\u0085\ud7ff\ue000\ufffd' }],
-  }, []],
-  ['cards that are not written get no notes', 'ios', {
+  ['a card that is left out gets no note of its fields', {
+    os: 'ios',
     profiles: [{ path: ' \u00a0 ' }],
     proxies: [{ port: '80a', username: 'u\u0001', password: 'secret' }],
-  }, []],
-  ['macOS: no password note, and control characters are escaped in JSON', 'macos', {
-    url: '\u0003x',
-    profiles: [{ name: '\u0001\u0002' }],
-    proxies: [{ name: 'a\u0001', port: '443', password: 's3cret' }],
-  }, []],
+  }, ['Proxy 1 has a port, a user name and a password but no name and no address, so it is left out.']],
+
+  ['every kind at once, in the order of the document', {
+    os: 'ios',
+    url: 'htps://vpn corp.example.com:99999',
+    settings: [['enforce-tls-1-3', true], ['theme', 'dark']],
+    profiles: [{ name: 'Corp', path: 'C:\\profiles\\corp.tlx' }, { name: 'Sales' }, { name: 'Corp', path: '/c.tlx' }],
+    proxies: [
+      { name: 'Office', host: '10.1.2.3', port: '80a', password: 's3cret' },
+      { port: '3128', username: 'svc', password: 'secret' },
+      { name: 'Branch', host: '10.1.2.3', port: '80a' },
+      { name: 'Nowhere' },
+    ],
+  }, [
+    carried('enforce-tls-1.3', 'iOS', 'it was chosen for another platform'),
+    'Proxy 1: port "80a" is not a number from 1 to 65535; it is written as text.',
+    `Proxy 1: ${STORED_UNENCRYPTED}`,
+    'Proxy 2 has a port, a user name and a password but no name and no address, so it is left out.',
+    'Proxy 3: port "80a" is not a number from 1 to 65535; it is written as text.',
+    'Proxy 3 has the same address and port as Proxy 1.',
+    'Proxy 4 has no address.',
+    'Profile 1: "C:\\profiles\\corp.tlx" is a Windows path, but this document is for iOS.',
+    'Profile 2 has a name but no path.',
+    'Profile 3 has the same name as Profile 1.',
+    'URL / SiteTag: "htps://vpn corp.example.com:99999" is not a valid https address (the scheme "htps" is ' +
+      'unknown; there is a space in the host name; port 99999 is out of range).',
+  ]],
 ];
 
-const cases = NOTE_CASES.map(([name, os, answers, notes]) => ({ name, arg: { os, ...answers }, expected: notes }));
+const EVERY_OS = ['windows', 'macos', 'ios'];
+
+// [case, answers] that must give no note at all
+const QUIET = [
+  ...EVERY_OS.map((os) => [`${os}: nothing entered`, { os }]),
+  ['an https URL with a port', { os: 'windows', url: 'https://vpn.example.com:8443/corp?x=1#a' }],
+  ['an http URL in capitals, the highest port', { os: 'macos', url: 'HTTP://VPN.EXAMPLE.COM:65535' }],
+  ['an IPv6 address with a port', { os: 'windows', url: 'https://[2001:db8::1]:443/' }],
+  ['a SiteTag word', { os: 'ios', url: 'examplecorp' }],
+  ['a host and port without a scheme', { os: 'windows', url: 'vpn corp.example.com:99999' }],
+  ['a UNC path for Windows', { os: 'windows', profiles: [{ name: 'Corp', path: '\\\\server\\share\\corp.tlx' }] }],
+  ['a path from "/" for Windows', { os: 'windows', profiles: [{ name: 'Corp', path: '/profiles/corp.tlx' }] }],
+  ...EVERY_OS.map((os) => [`${os}: an https profile link`,
+    { os, profiles: [{ name: 'Corp', path: 'https://vpn.example.com/corp.tlx' }] }]),
+  ...EVERY_OS.map((os) => [`${os}: an address alone on a proxy card`, { os, proxies: [{ host: 'proxy.example.com' }] }]),
+  ['settings that each platform offers', { os: 'windows', settings: [['enable-dco', true], ['timeout', '45']] }],
+  ['user_restrictions, offered on iOS', { os: 'ios', settings: [['user_restrictions', true]] }],
+  ['user_restrictions is never written for macOS', { os: 'macos', settings: [['user_restrictions', true]] }],
+  ['a kill switch alone is not an answer for Windows', { os: 'windows', profiles: [{ killSwitch: true }] }],
+  ['the same path under two names, the same address on two ports', {
+    os: 'macos',
+    profiles: [{ name: 'A', path: '/p.tlx' }, { name: 'B', path: '/p.tlx' }],
+    proxies: [{ host: 'p', port: '80' }, { host: 'p', port: '8080' }, { name: 'p', host: 'q' }],
+  }],
+  ['iOS: paired surrogates and the characters XML holds', {
+    os: 'ios', profiles: [{ name: 'Équipe \ud83d\udee1 \t &<>"\'', path: '/\u007f\u0085\ud7ff\ue000\ufffd' }],
+  }],
+  ['JSON: control characters are escaped', {
+    os: 'macos', url: '\u0003x', profiles: [{ name: '\u0001\u0002', path: '/p' }], proxies: [{ host: 'a\u0001', port: '443' }],
+  }],
+];
+
+const cases = [
+  ...NOTES.map(([name, answers, notes]) => ({ name, arg: answers, expected: notes })),
+  ...QUIET.map(([name, answers]) => ({ name: `no note: ${name}`, arg: answers, expected: [] })),
+];
 
 module.exports = { name: 'the Review notes', page, cases, STORED_UNENCRYPTED, leftOut };

@@ -40,13 +40,13 @@ const READING_CASES = [
       profiles: [{ profile_name: 'A' }, { profile_name: 'B' }, { profile_name: 'C', note: 'old' }],
       'import-url': 'examplecorp',
     }),
-    status: 'Opened edited.tlxc. Not kept from edited.tlxc: "comment"; profiles[2] "note"',
+    status: 'Opened edited.tlxc. Not kept from edited.tlxc: "comment"; Profile 3: "note"',
     doc: {
       settings: { theme: 'dark', 'x-beta': true },
       profiles: [{ profile_name: 'A' }, { profile_name: 'B' }, { profile_name: 'C' }],
       'import-url': 'examplecorp',
     },
-    notKept: ['"comment"', 'profiles[2] "note"'],
+    notKept: ['"comment"', 'Profile 3: "note"'],
   },
   {
     name: 'values of types the documents do not use there',
@@ -65,18 +65,18 @@ const READING_CASES = [
       user_restrictions: { all: true },
       modifiedWhen: '2026-05-06T07:08:09.010Z',
     }),
-    status: 'Opened types.tlxc. Not kept from types.tlxc: settings "timeout"; settings "theme"; ' +
-      'settings "user_restrictions"; proxies[0] "basic_auth"; proxies[0] "proxy_port"; proxies[1]; ' +
-      'proxies[2] "proxy_port"; proxies[2] "proxy_name"; proxies[3] "proxy_port"; "profiles"; ' +
+    status: 'Opened types.tlxc. Not kept from types.tlxc: settings: "timeout"; settings: "theme"; ' +
+      'settings: "user_restrictions"; Proxy 1: "basic_auth"; Proxy 1: "proxy_port"; Proxy 2; ' +
+      'Proxy 3: "proxy_port"; Proxy 3: "proxy_name"; Proxy 4: "proxy_port"; "profiles"; ' +
       '"import-url"; "user_restrictions"; "modifiedWhen"',
     doc: {
       settings: { 'block-ipv6': 'yes' },
       proxies: [{ proxy_host: 'p1', basic_auth: false }, { proxy_host: 'p3', basic_auth: false },
         { proxy_host: 'p4', basic_auth: false }],
     },
-    notKept: ['settings "timeout"', 'settings "theme"', 'settings "user_restrictions"',
-      'proxies[0] "basic_auth"', 'proxies[0] "proxy_port"', 'proxies[1]', 'proxies[2] "proxy_port"',
-      'proxies[2] "proxy_name"', 'proxies[3] "proxy_port"', '"profiles"', '"import-url"',
+    notKept: ['settings: "timeout"', 'settings: "theme"', 'settings: "user_restrictions"',
+      'Proxy 1: "basic_auth"', 'Proxy 1: "proxy_port"', 'Proxy 2', 'Proxy 3: "proxy_port"',
+      'Proxy 3: "proxy_name"', 'Proxy 4: "proxy_port"', '"profiles"', '"import-url"',
       '"user_restrictions"', '"modifiedWhen"'],
   },
   {
@@ -88,23 +88,23 @@ const READING_CASES = [
       proxies: [{ proxy_name: 'a', proxy_port: '0080' }, { proxy_name: 'b', proxy_port: 8080 },
         { proxy_name: 'c', proxy_port: ' 80a ' }],
     }),
-    status: 'Opened numbers.tlxc.',
+    status: 'Opened numbers.tlxc. Not kept from numbers.tlxc: Proxy 3, port: the spaces around it are not kept',
     doc: {
       settings: { 'seamless-tunnel': 'true', timeout: '45', 'launch-at-startup': false },
       proxies: [{ proxy_name: 'a', proxy_port: 80, basic_auth: false },
         { proxy_name: 'b', proxy_port: 8080, basic_auth: false },
         { proxy_name: 'c', proxy_port: '80a', basic_auth: false }],
     },
-    notKept: [],
+    notKept: ['Proxy 3, port: the spaces around it are not kept'],
   },
   {
     name: 'a kill switch in a global config file',
     file: 'kill.tlxc',
     chosen: 'windows',
     text: '{"profiles": [{"profile_name": "a", "kill_switch": true}]}',
-    status: 'Opened kill.tlxc. Not kept from kill.tlxc: profiles[0] "kill_switch"',
+    status: 'Opened kill.tlxc. Not kept from kill.tlxc: Profile 1: "kill_switch"',
     doc: { profiles: [{ profile_name: 'a' }] },
-    notKept: ['profiles[0] "kill_switch"'],
+    notKept: ['Profile 1: "kill_switch"'],
   },
   {
     name: 'a managed app config with a date, a real number, data and extra restrictions',
@@ -125,8 +125,8 @@ const READING_CASES = [
       '<key>import-url</key>', '<string>examplecorp</string>',
       '<key>extra</key>', '<data>AAAA</data>',
     ]),
-    status: 'Opened phones.plist. Not kept from phones.plist: "modifiedWhen"; settings "timeout"; ' +
-      'user_restrictions "apps"; proxies[1] "proxy_port"; "extra"',
+    status: 'Opened phones.plist. Not kept from phones.plist: "modifiedWhen"; settings: "timeout"; ' +
+      'user_restrictions: "apps"; Proxy 2: "proxy_port"; "extra"',
     os: 'ios',
     doc: {
       settings: { theme: 'dark' },
@@ -135,7 +135,7 @@ const READING_CASES = [
       profiles: [{ profile_name: 'Corp & Co', kill_switch: true }],
       'import-url': 'examplecorp',
     },
-    notKept: ['"modifiedWhen"', 'settings "timeout"', 'user_restrictions "apps"', 'proxies[1] "proxy_port"',
+    notKept: ['"modifiedWhen"', 'settings: "timeout"', 'user_restrictions: "apps"', 'Proxy 2: "proxy_port"',
       '"extra"'],
   },
   {
@@ -143,10 +143,11 @@ const READING_CASES = [
     file: 'empty.plist',
     text: appConfig(['<key>proxies</key>', '<array/>', '<key>profiles</key>', '<array><dict/></array>',
       '<key>user_restrictions</key>', '<dict><key>all</key><false/></dict>']),
-    status: 'Opened empty.plist.',
+    status: 'Opened empty.plist. Not kept from empty.plist: ' +
+      'user_restrictions: "all" is false, which is the default and not written',
     os: 'ios',
     doc: {},
-    notKept: [],
+    notKept: ['user_restrictions: "all" is false, which is the default and not written'],
   },
 ];
 
@@ -162,25 +163,31 @@ const PLATFORM_CASES = [
 ];
 
 
-// [file, text, reason]
+// [file, text, reason]; the tables of the property-list reader, of hostile
+// files and of JSON faults hold many more.
 const REFUSED = [
-  ['notes.tlxc', 'name = value', 'it is not valid JSON'],
+  ['notes.tlxc', 'name = value', 'it is not valid JSON (line 1, column 1: a value was expected)'],
   ['list.tlxc', '[{"settings": {}}]', 'its top level is an array, not an object'],
   ['quoted.tlxc', '"text"', 'its top level is a string, not an object'],
   ['null.tlxc', 'null', 'its top level is null, not an object'],
   ['empty.tlxc', '', 'it is empty'],
   ['blank.plist', ' \n\t ', 'it is empty'],
-  ['broken.plist', '<plist><dict>', 'it is not well-formed XML'],
-  ['page.plist', '<html><body/></html>', 'its root element is <html>, not <plist>'],
+  ['broken.plist', '<plist><dict>',
+    'it is not well-formed XML (line 1, column 14: the text ends inside the <dict> opened at line 1, column 8)'],
+  ['page.plist', '<html><body/></html>', 'its root element is <html>, not <plist> (line 1, column 1)'],
   ['array.plist', '<plist version="1.0"><array/></plist>', 'its <plist> holds <array>, not <dict>'],
-  ['none.plist', '<plist/>', 'its <plist> holds no value'],
-  ['two.plist', '<plist><dict/><dict/></plist>', 'its <plist> holds more than one value'],
-  ['keyless.plist', '<plist><dict><string>x</string></dict></plist>', 'a <dict> holds a <string> without a <key>'],
-  ['valueless.plist', '<plist><dict><key>settings</key></dict></plist>', 'the <key> "settings" has no value'],
+  ['true.plist', '<plist version="1.0"><true/></plist>', 'its <plist> holds <true>, not <dict>'],
+  ['none.plist', '<plist/>', 'its <plist> holds no value (line 1, column 1)'],
+  ['two.plist', '<plist><dict/><dict/></plist>', 'its <plist> holds more than one value (line 1, column 15)'],
+  ['keyless.plist', '<plist><dict><string>x</string></dict></plist>',
+    'a <dict> holds a <string> without a <key> (line 1, column 14)'],
+  ['valueless.plist', '<plist><dict><key>settings</key></dict></plist>',
+    'the <key> "settings" has no value (line 1, column 14)'],
   ['nested.plist', appConfig(['<key>proxies</key>', '<array><dict><key>proxy_host</key></dict></array>']),
-    'the <key> "proxy_host" has no value'],
+    'the <key> "proxy_host" has no value (line 6, column 16)'],
+  ['laughs.plist', '<!DOCTYPE plist [<!ENTITY a "b">]><plist><dict/></plist>',
+    'it declares entities, which a property list does not use (line 1, column 18)'],
 ];
-
 
 const cases = [];
 

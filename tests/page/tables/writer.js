@@ -1,13 +1,19 @@
 'use strict';
 // The property-list writer, called in the page as the builder calls it.
 const assert = require('node:assert/strict');
-const { checkWellFormedXml, plistutilRoundTrip, readPlist } = require('../support/documents');
+const {
+  checkWellFormedXml, plistutilRoundTrip, readPlist, readPlistsEverywhere,
+} = require('../support/documents');
 const { plist, WRITER_EXAMPLE } = require('../support/expected');
 
 // Value trees are built inside the page from their source text, so that a
 // case may hold what JSON cannot.
-function page({ source, text }) {
+function page({ source, text, values }) {
   if (source !== undefined) return TLXPlist.toPlist(new Function(`return (${source});`)());
+  if (values !== undefined) {
+    const written = TLXPlist.toPlist(values);
+    return { written, back: TLXPlistReader.read(written) };
+  }
   return {
     string: TLXPlist.toPlist(text),
     key: TLXPlist.toPlist({ [text]: true }),
@@ -88,10 +94,16 @@ const HOLDABLE = [
   ['&\u0001amp;', '&amp;'],
 ];
 
+// Test names land in the JUnit report, which cannot hold these characters
+// either, so they are named by their code points.
+function codePoints(text) {
+  return [...text].map((c) => 'U+' + c.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')).join(' ');
+}
+
 for (const [text, kept] of HOLDABLE) {
-  const escaped = kept.replace(/&/g, '&amp;');
+  const escaped = kept.replace(/&/g, '&amp;').replace(/\r/g, '&#13;');
   cases.push({
-    name: `what XML cannot hold is left out of strings and keys: ${JSON.stringify(text)}`,
+    name: `what XML cannot hold is left out of strings and keys: ${codePoints(text)}`,
     arg: { text },
     expected: {
       string: plist([[0, `<string>${escaped}</string>`]]),
@@ -100,9 +112,26 @@ for (const [text, kept] of HOLDABLE) {
     },
     check: (written) => {
       checkWellFormedXml(written.key);
-      assert.deepEqual(Object.keys(readPlist(written.key)), [kept.replace(/\r/g, '\n')]);
+      assert.deepEqual(Object.keys(readPlist(written.key)), [kept]);
     },
   });
 }
+
+// A raw carriage return reads back as a line feed in every XML reader; as a
+// reference it survives. plistutil's own XML writer writes it raw, so its
+// binary form is what is read back.
+const CARRIAGE_RETURNS = { 'line1\rline2': 'a\r\nb', lf: 'tab\there\nnext', cr: '\r' };
+cases.push({
+  name: 'a carriage return is written as a reference and reads back as itself everywhere',
+  arg: { values: CARRIAGE_RETURNS },
+  check: ({ written, back }) => {
+    assert.equal(written, plist([[0, '<dict>'], [2, '<key>line1&#13;line2</key>'], [2, '<string>a&#13;\nb</string>'],
+      [2, '<key>lf</key>'], [2, '<string>tab\there\nnext</string>'], [2, '<key>cr</key>'],
+      [2, '<string>&#13;</string>'], [0, '</dict>']]));
+    checkWellFormedXml(written);
+    assert.deepEqual(readPlistsEverywhere([written]), [{ plistlib: CARRIAGE_RETURNS, plistutil: CARRIAGE_RETURNS }]);
+    assert.deepEqual(back.value.pairs.map(([key, node]) => [key, node.value]), Object.entries(CARRIAGE_RETURNS));
+  },
+});
 
 module.exports = { name: 'the property-list writer', page, cases };

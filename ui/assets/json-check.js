@@ -1,0 +1,209 @@
+// What JSON.parse does not tell: where a text stops being JSON (the engines'
+// messages differ, and one gives no place), and which keys an object gives
+// more than once (JSON.parse keeps the last value without a word). One walk
+// over the text, without building its values.
+(function () {
+  'use strict';
+
+  const NUMBER = /-?(?:0|[1-9][0-9]*)(?:\.[0-9]+)?(?:[eE][+-]?[0-9]+)?/y;
+  const LITERALS = ['true', 'false', 'null'];
+  const SCANNED_KEYS = 16;
+
+  class Fault {
+    constructor(at, detail) {
+      this.at = at;
+      this.detail = detail;
+    }
+  }
+
+  function isSpace(code) {
+    return code === 32 || code === 10 || code === 13 || code === 9;
+  }
+
+  // The keys one object has given, looked up by scanning while they are
+  // few.
+  class KeySet {
+    constructor() {
+      this.list = [];
+      this.set = null;
+    }
+
+    // False when the key was given before.
+    add(key) {
+      if (this.set) {
+        if (this.set.has(key)) return false;
+        this.set.add(key);
+        return true;
+      }
+      if (this.list.includes(key)) return false;
+      this.list.push(key);
+      if (this.list.length > SCANNED_KEYS) this.set = new Set(this.list);
+      return true;
+    }
+  }
+
+  function walk(text, onRepeat) {
+    let at = 0;
+    // Open containers: { close, keys, member, count }; `member` is the key
+    // or index under which the container sits in the one around it.
+    const stack = [];
+    let lastKey = null;
+
+    function skipSpace() {
+      while (isSpace(text.charCodeAt(at))) at += 1;
+    }
+
+    // Past a string from its opening quote; its text when `wanted`.
+    function string(wanted) {
+      const start = at;
+      at += 1;
+      let escaped = false;
+      for (;;) {
+        if (at >= text.length) throw new Fault(at, 'the text ends inside a string');
+        const code = text.charCodeAt(at);
+        if (code === 34) break;
+        if (code < 32) {
+          throw new Fault(at, 'a control character in a string must be written as an escape');
+        }
+        if (code === 92) {
+          escaped = true;
+          const next = text[at + 1];
+          if (next === 'u') {
+            if (!/^[0-9A-Fa-f]{4}$/.test(text.slice(at + 2, at + 6))) {
+              throw new Fault(at, '"\\u" must be followed by four hexadecimal digits');
+            }
+            at += 6;
+            continue;
+          }
+          if (next === undefined || !'"\\/bfnrt'.includes(next)) {
+            throw new Fault(at, 'a backslash in a string must begin an escape');
+          }
+          at += 2;
+          continue;
+        }
+        at += 1;
+      }
+      at += 1;
+      if (!wanted) return null;
+      return escaped ? JSON.parse(text.slice(start, at)) : text.slice(start + 1, at - 1);
+    }
+
+    function scalar() {
+      const code = text.charCodeAt(at);
+      if (code === 34) return string(false);
+      if (code === 45 || (code >= 48 && code <= 57)) {
+        NUMBER.lastIndex = at;
+        if (!NUMBER.exec(text)) throw new Fault(at, 'a value was expected');
+        at = NUMBER.lastIndex;
+        return null;
+      }
+      const literal = LITERALS.find((word) => text.startsWith(word, at));
+      if (!literal) throw new Fault(at, 'a value was expected');
+      at += literal.length;
+      return null;
+    }
+
+    function memberOfTop() {
+      const top = stack[stack.length - 1];
+      if (!top) return null;
+      return top.keys ? lastKey : top.count;
+    }
+
+    // One value: a scalar, or the opening of a container (its members are
+    // read by the loop in walk).
+    function value() {
+      const code = text.charCodeAt(at);
+      if (code === 123 || code === 91) {
+        const member = memberOfTop();
+        stack.push({ close: code === 123 ? '}' : ']', keys: code === 123 ? new KeySet() : null, member, count: 0 });
+        at += 1;
+        return true;
+      }
+      scalar();
+      return false;
+    }
+
+    function key(top) {
+      if (text.charCodeAt(at) !== 34) throw new Fault(at, 'a name in double quotes was expected');
+      lastKey = string(true);
+      if (!top.keys.add(lastKey) && onRepeat) onRepeat(stack.slice(1).map((open) => open.member), lastKey);
+      skipSpace();
+      if (text[at] !== ':') throw new Fault(at, 'a colon was expected');
+      at += 1;
+      skipSpace();
+    }
+
+    // After a value: a comma and the next member, or the container's end.
+    function afterValue() {
+      for (;;) {
+        skipSpace();
+        const top = stack[stack.length - 1];
+        if (!top) {
+          if (at < text.length) throw new Fault(at, 'nothing may follow the value');
+          return false;
+        }
+        top.count += 1;
+        if (text[at] === top.close) {
+          stack.pop();
+          at += 1;
+          continue;
+        }
+        if (text[at] !== ',') throw new Fault(at, 'a comma or "' + top.close + '" was expected');
+        at += 1;
+        skipSpace();
+        if (top.keys) key(top);
+        return true;
+      }
+    }
+
+    skipSpace();
+    for (;;) {
+      if (value()) {
+        const top = stack[stack.length - 1];
+        skipSpace();
+        if (text[at] === top.close) {
+          stack.pop();
+          at += 1;
+        } else if (top.keys) {
+          key(top);
+          continue;
+        } else {
+          continue;
+        }
+      }
+      if (!afterValue()) return;
+    }
+  }
+
+  // Line and column (from one, in characters) of an offset.
+  function placeIn(text, offset) {
+    const before = text.slice(0, offset);
+    let line = 1;
+    for (let i = before.indexOf('\n'); i >= 0; i = before.indexOf('\n', i + 1)) line += 1;
+    return { line, column: Array.from(before.slice(before.lastIndexOf('\n') + 1)).length + 1 };
+  }
+
+  // For a text that JSON.parse refused: "line 4, column 17: a comma or "}"
+  // was expected", or null should the walk find no fault.
+  function faultOf(text) {
+    try {
+      walk(text, null);
+    } catch (fault) {
+      if (!(fault instanceof Fault)) throw fault;
+      const where = placeIn(text, fault.at);
+      return 'line ' + where.line + ', column ' + where.column + ': ' + fault.detail;
+    }
+    return null;
+  }
+
+  // For a text that JSON.parse took: each key that an object gives again,
+  // as [path of the object (keys and indexes), key], in the order of the
+  // text, once for every repetition.
+  function repeatedKeys(text) {
+    const repeated = [];
+    walk(text, (path, key) => repeated.push([path, key]));
+    return repeated;
+  }
+
+  window.TLXJson = Object.freeze({ faultOf, repeatedKeys });
+})();

@@ -1,0 +1,428 @@
+// Review notes: what the document will do that the administrator may not
+// expect, and what the answers change in the file that was opened. Both are
+// read from the answers alone and change nothing; a "Leave out" note hands
+// its choice back to the page, which alone changes an answer.
+(function () {
+  'use strict';
+
+  const { trimmed, portValue, profileTexts, proxyTexts } = TLXCards;
+  const PORT_MIN = 1;
+  const PORT_MAX = 65535;
+
+  // ---- Notes -------------------------------------------------------------
+
+  function note(text) {
+    return Object.freeze({ text });
+  }
+
+  function leaveOutNote(text, key, label) {
+    return Object.freeze({ text, leaveOut: Object.freeze({ key, label, name: 'Leave out ' + label }) });
+  }
+
+  // "a port", "a port and a password", "a port, a user name and a password".
+  function listed(words) {
+    if (words.length < 2) return words.join('');
+    return words.slice(0, -1).join(', ') + ' and ' + words[words.length - 1];
+  }
+
+  function offeredOn(key) {
+    return Object.values(TLX_DATA.platforms).flatMap((entry) =>
+      entry.settings.filter((setting) => setting.key === key).map((setting) => ({ entry, setting })));
+  }
+
+  // A choice that the Settings step of the platform now chosen does not show
+  // can be neither seen nor withdrawn there, so its note withdraws it.
+  // "user_restrictions" has no place in the global config file.
+  function carriedSettingNotes(answers, here) {
+    const notes = [];
+    for (const key of answers.settings.keys()) {
+      if (here.settings.some((setting) => setting.key === key)) continue;
+      if (key === 'user_restrictions' && here.output !== 'plist') continue;
+      const offering = offeredOn(key);
+      const label = offering.length > 0 ? offering[0].setting.label : key;
+      let origin = 'no platform offers it';
+      if (offering.length === 1) origin = 'it was chosen for ' + offering[0].entry.label;
+      if (offering.length > 1) origin = 'it was chosen for another platform';
+      notes.push(leaveOutNote(label + ' is not offered for ' + here.label + ' but is written: ' +
+        origin + '.', key, label));
+    }
+    return notes;
+  }
+
+  function leftOutNote(label, text) {
+    const count = TLXPlist.countLeftOut(text);
+    if (count === 0) return null;
+    return note(label + ': ' + (count === 1
+      ? '1 character that a property list cannot hold is left out.'
+      : count + ' characters that a property list cannot hold are left out.'));
+  }
+
+  function portNote(card, port) {
+    if (!port) return null;
+    const value = portValue(port);
+    if (typeof value === 'number' && value >= PORT_MIN && value <= PORT_MAX) return null;
+    const written = typeof value === 'number' ? 'the number ' + value : 'text';
+    return note(card + ': port "' + port + '" is not a number from ' + PORT_MIN + ' to ' +
+      PORT_MAX + '; it is written as ' + written + '.');
+  }
+
+  const PROXY_FIELD_WORDS = [['port', 'a port'], ['username', 'a user name'], ['password', 'a password']];
+
+  // A card without a name and a host is not written at all.
+  function leftOutProxyNote(card, record) {
+    const held = PROXY_FIELD_WORDS.filter(([field]) => trimmed(record[field]) !== '')
+      .map(([, words]) => words);
+    if (held.length > 0) {
+      return note(card + ' has ' + listed(held) + ' but no name and no address, so it is left out.');
+    }
+    if (record.basicAuth === true) {
+      return note(card + ' has Basic auth set to Yes but no name and no address, so it is left out.');
+    }
+    return null;
+  }
+
+  // The first card of each key, to name it in the notes of the later ones.
+  function firstOf(key, index, seen) {
+    if (!seen.has(key)) {
+      seen.set(key, index);
+      return null;
+    }
+    return seen.get(key);
+  }
+
+  function sameProxyNote(card, texts, index, seen) {
+    if (!texts.host) return null;
+    const first = firstOf(JSON.stringify([texts.host, portValue(texts.port)]), index, seen);
+    if (first === null) return null;
+    const other = 'Proxy ' + (first + 1);
+    return note(texts.port
+      ? card + ' has the same address and port as ' + other + '.'
+      : card + ' has the same address as ' + other + ', and neither has a port.');
+  }
+
+  function proxyNotes(answers, isPlist) {
+    const seen = new Map();
+    return answers.proxies.flatMap((record, index) => {
+      const card = 'Proxy ' + (index + 1);
+      const texts = proxyTexts(record);
+      if (!texts) return [leftOutProxyNote(card, record)];
+      const notes = [];
+      if (!texts.host) notes.push(note(card + ' has no address.'));
+      notes.push(portNote(card, texts.port));
+      if (texts.password) {
+        notes.push(note(card + (isPlist
+          ? ': the password is stored in the managed app configuration, which the device keeps unencrypted.'
+          : ': the password is stored in the file as plain text.')));
+      }
+      if (isPlist) {
+        for (const [field, text] of Object.entries(texts)) notes.push(leftOutNote(card + ', ' + field, text));
+      }
+      notes.push(sameProxyNote(card, texts, index, seen));
+      return notes;
+    });
+  }
+
+  // A drive letter or a backslash: the client on a Mac or an iPhone cannot
+  // read such a path. A path from "/" may well be meant for Windows.
+  function isWindowsPath(path) {
+    return /^[A-Za-z]:[\\/]/.test(path) || path.includes('\\');
+  }
+
+  function profileCardNote(card, texts) {
+    if (!texts.path) return note(card + ' has a name but no path.');
+    if (!texts.name) return note(card + ' has a path but no name.');
+    return null;
+  }
+
+  function profileNotes(answers, here) {
+    const isPlist = here.output === 'plist';
+    const seen = new Map();
+    return answers.profiles.flatMap((record, index) => {
+      const card = 'Profile ' + (index + 1);
+      const texts = profileTexts(record);
+      if (!texts) {
+        return here.killSwitch && record.killSwitch === true
+          ? [note(card + ' has the kill switch ticked but no name and no path, so it is left out.')]
+          : [];
+      }
+      const notes = [profileCardNote(card, texts)];
+      if (answers.os !== 'windows' && isWindowsPath(texts.path)) {
+        notes.push(note(card + ': "' + texts.path + '" is a Windows path, but this document is for ' +
+          here.label + '.'));
+      }
+      if (isPlist) {
+        for (const [field, text] of Object.entries(texts)) notes.push(leftOutNote(card + ', ' + field, text));
+      }
+      const first = texts.name ? firstOf(texts.name, index, seen) : null;
+      if (first !== null) notes.push(note(card + ' has the same name as Profile ' + (first + 1) + '.'));
+      return notes;
+    });
+  }
+
+  function whiteSpaceIn(part, where) {
+    const found = /\s/.exec(part);
+    if (!found) return null;
+    return (found[0] === ' ' ? 'there is a space in ' : 'there is white space in ') + where;
+  }
+
+  function parses(url) {
+    try {
+      return Boolean(new URL(url));
+    } catch (refused) {
+      return false;
+    }
+  }
+
+  // A SiteTag has no fixed form, so only a text that means to be an address
+  // (it holds "://") and certainly is not a working one is named; every
+  // reason found is given.
+  function addressFaults(url) {
+    const at = url.indexOf('://');
+    if (at < 0) return null;
+    const scheme = url.slice(0, at);
+    const rest = url.slice(at + 3);
+    const end = rest.search(/[/?#]/);
+    const authority = end < 0 ? rest : rest.slice(0, end);
+    const hostAndPort = authority.slice(authority.lastIndexOf('@') + 1);
+    const port = /:([^:\]]*)$/.exec(hostAndPort);
+    const host = port ? hostAndPort.slice(0, port.index) : hostAndPort;
+    const known = ['http', 'https'].includes(scheme.toLowerCase());
+    const faults = [];
+    if (!known) faults.push('the scheme "' + scheme + '" is unknown');
+    faults.push(whiteSpaceIn(authority, 'the host name'), whiteSpaceIn(end < 0 ? '' : rest.slice(end), 'the path'));
+    if (port && port[1] !== '') {
+      if (!/^[0-9]+$/.test(port[1])) faults.push('the port "' + port[1] + '" is not a number');
+      else if (Number(port[1]) < PORT_MIN || Number(port[1]) > PORT_MAX) {
+        faults.push('port ' + port[1] + ' is out of range');
+      }
+    }
+    if (host === '') faults.push('there is no host name');
+    const found = faults.filter((fault) => fault !== null);
+    if (found.length === 0 && !parses(url)) found.push('the host name "' + host + '" is not valid');
+    if (found.length === 0) return null;
+    return { kind: known ? scheme.toLowerCase() : 'https', faults: found };
+  }
+
+  function urlNotes(answers, isPlist) {
+    const url = trimmed(answers.url);
+    const notes = [];
+    if (isPlist) notes.push(leftOutNote('URL / SiteTag', url));
+    const address = addressFaults(url);
+    if (address) {
+      notes.push(note('URL / SiteTag: "' + url + '" is not a valid ' + address.kind + ' address (' +
+        address.faults.join('; ') + ').'));
+    }
+    return notes;
+  }
+
+  // In the order of the document: settings, proxies, profiles, the URL /
+  // SiteTag. `answers` is the wizard's state: os, url, profiles, proxies
+  // and the settings map.
+  function notesFor(answers) {
+    const here = TLX_DATA.platforms[answers.os];
+    const isPlist = here.output === 'plist';
+    return Object.freeze([
+      ...carriedSettingNotes(answers, here),
+      ...proxyNotes(answers, isPlist),
+      ...profileNotes(answers, here),
+      ...urlNotes(answers, isPlist),
+    ].filter((found) => found !== null));
+  }
+
+  // ---- Changes since the file was opened ----------------------------------
+
+  // What an answer means for the file, as the document would write it.
+  function shownValue(value) {
+    return typeof value === 'string' ? value : JSON.stringify(value);
+  }
+
+  function yesNo(flag) {
+    return flag ? 'Yes' : 'No';
+  }
+
+  function valueChange(what, before, now, show) {
+    if (before === now) return [];
+    if (before === undefined) return [what + ' added: ' + show(now)];
+    if (now === undefined) return [what + ' removed'];
+    return [what + ': ' + show(before) + ' \u2192 ' + show(now)];
+  }
+
+  // A password is named, never shown again.
+  function secretChange(what, before, now) {
+    if (before === now) return [];
+    if (before === undefined) return [what + ' added'];
+    if (now === undefined) return [what + ' removed'];
+    return [what + ' changed'];
+  }
+
+  function settingChanges(before, now) {
+    const changes = [];
+    for (const [key, value] of before) changes.push(...valueChange(key, value, now.get(key), shownValue));
+    for (const [key, value] of now) {
+      if (!before.has(key)) changes.push(...valueChange(key, undefined, value, shownValue));
+    }
+    return changes;
+  }
+
+  function present(text) {
+    return text === '' ? undefined : text;
+  }
+
+  // Each written card as the fields that the file holds of it, with its
+  // place among the cards.
+  function writtenProxies(records) {
+    return records.flatMap((record, index) => {
+      const texts = proxyTexts(record);
+      if (!texts) return [];
+      return [{
+        index,
+        fields: [
+          ['name', present(texts.name)],
+          ['host', present(texts.host)],
+          ['port', texts.port === '' ? undefined : portValue(texts.port)],
+          ['username', present(texts.username)],
+          ['password', present(texts.password), secretChange],
+          ['basic auth', record.basicAuth === true, (what, b, n) => valueChange(what, b, n, yesNo)],
+        ],
+      }];
+    });
+  }
+
+  function writtenProfiles(records) {
+    return records.flatMap((record, index) => {
+      const texts = profileTexts(record);
+      if (!texts) return [];
+      return [{
+        index,
+        fields: [
+          ['name', present(texts.name)],
+          ['path', present(texts.path)],
+          ['kill switch', record.killSwitch === true, (what, b, n) => valueChange(what, b, n, yesNo)],
+        ],
+      }];
+    });
+  }
+
+  function sameCard(a, b) {
+    return a.fields.every(([, value], i) => value === b.fields[i][1]);
+  }
+
+  function fieldChanges(card, before, now) {
+    return now.fields.flatMap(([field, value, compare], i) => {
+      const what = card + ', ' + field;
+      const was = before.fields[i][1];
+      return compare ? compare(what, was, value) : valueChange(what, was, value, shownValue);
+    });
+  }
+
+  // Cards kept in front and at the end are matched as they stand, so one
+  // card added or removed is named as such and not as a change of every
+  // card after it; the cards between are compared place by place.
+  function cardChanges(noun, before, now) {
+    let head = 0;
+    while (head < before.length && head < now.length && sameCard(before[head], now[head])) head += 1;
+    let tail = 0;
+    while (tail < before.length - head && tail < now.length - head &&
+      sameCard(before[before.length - 1 - tail], now[now.length - 1 - tail])) tail += 1;
+    const was = before.slice(head, before.length - tail);
+    const is = now.slice(head, now.length - tail);
+    const changes = [];
+    for (let i = 0; i < Math.max(was.length, is.length); i += 1) {
+      if (!was[i]) changes.push(noun + ' ' + (is[i].index + 1) + ' added');
+      else if (!is[i]) changes.push(noun + ' ' + (was[i].index + 1) + ' removed');
+      else changes.push(...fieldChanges(noun + ' ' + (is[i].index + 1), was[i], is[i]));
+    }
+    return changes;
+  }
+
+  // The answers are compared, not the texts, so the builder's order and the
+  // time stamp of a property list are no change.
+  function changesSince(before, now) {
+    const platforms = TLX_DATA.platforms;
+    const changes = [];
+    if (before.os !== null && before.os !== now.os) {
+      changes.push('platform: ' + platforms[before.os].label + ' \u2192 ' + platforms[now.os].label);
+    }
+    changes.push(...settingChanges(before.settings, now.settings));
+    changes.push(...cardChanges('Proxy', writtenProxies(before.proxies), writtenProxies(now.proxies)));
+    changes.push(...cardChanges('Profile', writtenProfiles(before.profiles), writtenProfiles(now.profiles)));
+    changes.push(...valueChange('import-url', present(trimmed(before.url)), present(trimmed(now.url)),
+      shownValue));
+    return Object.freeze(changes);
+  }
+
+  // ---- Drawing -----------------------------------------------------------
+
+  function el(tag, props, children) {
+    const element = document.createElement(tag);
+    for (const [key, value] of Object.entries(props)) {
+      if (key === 'class') element.className = value;
+      else if (key === 'text') element.textContent = value;
+      else if (key === 'onclick') element.addEventListener('click', value);
+      else element.setAttribute(key, value);
+    }
+    for (const child of children || []) element.appendChild(child);
+    return element;
+  }
+
+  // The button is described by its note, so that a screen reader that lands
+  // on it hears what it would leave out and why.
+  function noteItem(found, index, onLeaveOut) {
+    const id = 'review-note-' + index;
+    const parts = [el('span', { id, class: 'note-text', text: found.text })];
+    if (found.leaveOut) {
+      parts.push(el('button', {
+        class: 'leave-out',
+        type: 'button',
+        text: 'Leave out',
+        'aria-label': found.leaveOut.name,
+        'aria-describedby': id,
+        'data-note': String(index),
+        onclick: () => onLeaveOut(found, index),
+      }));
+    }
+    return el('li', {}, parts);
+  }
+
+  // A live region announces what is added to it, not what it holds when it
+  // appears; so the list is drawn empty first and filled after that frame.
+  // Redrawn after a "Leave out" it is filled at once and not read out again.
+  function renderNotes(body, notes, inPlace, onLeaveOut) {
+    if (notes.length === 0) return;
+    const list = el('ul', { class: 'review-notes', 'aria-live': 'polite', 'aria-label': 'Notes' });
+    body.appendChild(list);
+    const fill = () => list.replaceChildren(...notes.map((found, i) => noteItem(found, i, onLeaveOut)));
+    if (inPlace) fill();
+    else requestAnimationFrame(() => setTimeout(fill));
+  }
+
+  function renderChanges(body, name, changes) {
+    if (changes.length === 0) {
+      body.appendChild(el('p', { class: 'changes', text: 'No changes since ' + name + ' was opened.' }));
+      return;
+    }
+    body.appendChild(el('div', { class: 'changes' }, [
+      el('p', { text: 'Changes since ' + name + ' was opened:' }),
+      el('ul', {}, changes.map((change) => el('li', { text: change }))),
+    ]));
+  }
+
+  // view: notes, inPlace, onLeaveOut(note, index), and after an open
+  // `opened` with the file's name and the changes since.
+  function render(body, view) {
+    renderNotes(body, view.notes, view.inPlace, view.onLeaveOut);
+    if (view.opened) renderChanges(body, view.opened.name, view.opened.changes);
+  }
+
+  // After a note was left out: the button of the next note that has one,
+  // counting from the place of the one left out; false when there is none.
+  function focusNoteFrom(body, index) {
+    const next = Array.from(body.querySelectorAll('.review-notes .leave-out'))
+      .find((button) => Number(button.dataset.note) >= index);
+    if (!next) return false;
+    next.focus();
+    return true;
+  }
+
+  window.TLXReviewNotes = Object.freeze({ notesFor, changesSince, render, focusNoteFrom });
+})();
