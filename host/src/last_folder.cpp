@@ -76,7 +76,7 @@ std::optional<std::filesystem::path> LastFolder::read() const {
 void LastFolder::remember(const std::filesystem::path& document) const {
   const auto folder = document.parent_path();
   // JSON holds text: a folder whose name is not UTF-8 is not remembered.
-  if (!state_file_ || !folder.is_absolute() || !is_utf8(folder.native())) return;
+  if (!state_file_ || !folder.is_absolute() || first_invalid_utf8(folder.native())) return;
   std::error_code failed;
   const auto state_folder = state_file_->parent_path();
   std::filesystem::create_directories(state_folder.parent_path(), failed);
