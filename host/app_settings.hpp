@@ -25,15 +25,12 @@ inline constexpr shell::WindowSettings kWindows[] = {{
 
 inline constexpr std::string_view kGrantedWindows[] = {"main"};
 
-inline constexpr std::string_view kPermissions[] = {
-    "core:default",
-    "dialog:default",
-    "dialog:allow-save",
-};
+// Only what the page calls: the answers kept for a restart. The host's own
+// commands need no grant.
+inline constexpr std::string_view kPermissions[] = {"recovery:default"};
 
 inline constexpr shell::Grant kGrants[] = {{
     .windows = kGrantedWindows,
-    .local_pages_only = true,
     .permissions = kPermissions,
 }};
 
@@ -46,7 +43,7 @@ inline constexpr shell::Settings kSettings{
         },
     .windows = kWindows,
     .bridge = true,
-    .security = {},  // no content security policy, nothing served from disk
+    .security = {},  // no content security policy
     .grants = kGrants,
     .icon = kIcon,
 };

@@ -1,6 +1,7 @@
 #include "common/app_impl.hpp"
 #include "common/bridge_calls.hpp"
 #include "common/menu_check.hpp"
+#include "common/recovery_facility.hpp"
 #include "common/settings_check.hpp"
 
 namespace shell {
@@ -21,6 +22,7 @@ Result<std::unique_ptr<App::Impl>> App::Impl::build(
     return std::unexpected(prepared.error());
   }
 
+  facilities.push_back(detail::make_recovery_facility(impl->recovery_));
   impl->router_ = std::make_shared<detail::CommandRouter>(std::move(facilities), std::move(handler),
                                                           &impl->platform_->panels());
   menu::Menu menu;
@@ -62,6 +64,10 @@ void App::Impl::finish() {
 void App::Impl::receive(std::string_view window, std::string_view page_url,
                         std::string_view message, std::unique_ptr<ReplyChannel> reply) {
   detail::receive_call(*router_, window, page_url, message, std::move(reply));
+}
+
+detail::PageEnd App::Impl::page_ended(std::string_view window) {
+  return recovery_->page_ended(window);
 }
 
 App::App(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

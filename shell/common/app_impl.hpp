@@ -39,10 +39,12 @@ class App::Impl final : public detail::PageCalls {
   std::span<const std::string_view> document_scripts() const override { return scripts_; }
   void receive(std::string_view window, std::string_view page_url, std::string_view message,
                std::unique_ptr<ReplyChannel> reply) override;
+  detail::PageEnd page_ended(std::string_view window) override;
 
  private:
   Impl() = default;
 
+  const std::shared_ptr<detail::PageRecovery> recovery_ = std::make_shared<detail::PageRecovery>();
   std::shared_ptr<detail::CommandRouter> router_;
   std::vector<std::string_view> scripts_;
   // Last, so that it goes first: its windows hand their calls to this.

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "common/page_recovery.hpp"
 #include "shell/invocation.hpp"
 
 namespace shell::detail {
@@ -23,6 +24,10 @@ class PageCalls {
   // bridge's script posted, `reply` carries the answer back from any thread.
   virtual void receive(std::string_view window, std::string_view page_url, std::string_view message,
                        std::unique_ptr<ReplyChannel> reply) = 0;
+
+  // The web process that showed the window's page ended unexpectedly: what
+  // the platform does next.
+  virtual PageEnd page_ended(std::string_view window) = 0;
 };
 
 }  // namespace shell::detail

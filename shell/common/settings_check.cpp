@@ -59,14 +59,7 @@ Result<void> check_settings(const Settings& settings, const AssetSet& assets) {
       return std::unexpected(window_error(*it, "is listed twice"));
     }
   }
-  if (settings.security.serve_local_files || !settings.security.local_file_paths.empty()) {
-    return std::unexpected(Error{"Serving local files to page script is not supported"});
-  }
   for (const auto& grant : settings.grants) {
-    if (!grant.local_pages_only) {
-      // The bridge answers the application's own pages only.
-      return std::unexpected(Error{"Grants for remote pages are not supported"});
-    }
     for (const auto label : grant.windows) {
       if (std::ranges::find(settings.windows, label, &WindowSettings::label) ==
           settings.windows.end()) {

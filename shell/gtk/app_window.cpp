@@ -30,7 +30,8 @@ GObjectPtr<WebKitWebView> make_view(WebKitWebContext* context) {
 AppWindow::AppWindow(detail::PageCalls& calls, GtkApplication* application,
                      WebKitWebContext* context, const WindowSettings& window,
                      const Settings& settings)
-    : settings_(window),
+    : calls_(calls),
+      settings_(window),
       view_(make_view(context)),
       window_(add_ref(GTK_WINDOW(gtk_application_window_new(application)))) {
   GtkWindow* gtk_window = window_.get();
@@ -51,12 +52,16 @@ AppWindow::AppWindow(detail::PageCalls& calls, GtkApplication* application,
   if (settings.bridge)
     bridge_ = std::make_unique<Bridge>(calls, std::string(window.label), view_.get());
 
+  g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                   this);
   g_signal_connect(gtk_window, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect_after(gtk_window, "realize", G_CALLBACK(on_realize), this);
 }
 
 AppWindow::~AppWindow() {
   g_signal_handlers_disconnect_by_data(window_.get(), this);
+  g_signal_handlers_disconnect_by_data(view_.get(), this);
+  farewell_.reset();
   bridge_.reset();
   if (open_) gtk_widget_destroy(GTK_WIDGET(window_.get()));
 }
@@ -66,6 +71,20 @@ void AppWindow::open() {
   if (!settings_.visible) return;
   gtk_widget_show_all(GTK_WIDGET(window_.get()));
   if (settings_.focus) gtk_window_present(window_.get());
+}
+
+void AppWindow::on_web_process_terminated(WebKitWebView* view,
+                                          WebKitWebProcessTerminationReason reason, gpointer self) {
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  auto& window = *static_cast<AppWindow*>(self);
+  const auto end = window.calls_.page_ended(window.label());
+  if (end.reload) {
+    webkit_web_view_load_uri(view, detail::app_url(window.settings_.url).c_str());
+    return;
+  }
+  window.farewell_ = std::make_unique<MessagePanel>(
+      window.window(), end.message,
+      [gtk_window = window.window()] { gtk_window_close(gtk_window); });
 }
 
 void AppWindow::on_destroy(GtkWidget*, gpointer self) {

@@ -8,6 +8,7 @@
 
 #include "common/page_calls.hpp"
 #include "gtk/bridge.hpp"
+#include "gtk/dialog_panels.hpp"
 #include "gtk/gobject_ptr.hpp"
 #include "shell/settings.hpp"
 
@@ -35,11 +36,16 @@ class AppWindow {
  private:
   static void on_destroy(GtkWidget*, gpointer self);
   static void on_realize(GtkWidget*, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                        gpointer self);
 
+  detail::PageCalls& calls_;
   const WindowSettings& settings_;
   GObjectPtr<WebKitWebView> view_;
   GObjectPtr<GtkWindow> window_;
   std::unique_ptr<Bridge> bridge_;
+  // Says why the window closes after its page ended for good.
+  std::unique_ptr<MessagePanel> farewell_;
   bool open_ = true;
 };
 

@@ -25,19 +25,25 @@ PLATFORMS = ["windows", "macos", "ios"]
 WALKS = [(os_key, "late") for os_key in PLATFORMS] + [("windows", "early")]
 
 
-def walk_in_a_session(os_key, when, folder):
-    record_path = folder / "record.json"
+def in_a_session(script, args, record_path):
+    """Runs `script` with `args` in a desktop session of its own; the record
+    that it wrote to `record_path`."""
     with xvfb.display(window_manager=True) as env, \
             tempfile.TemporaryDirectory(prefix="gcw-runtime-") as runtime:
         for key in ("NO_AT_BRIDGE", "DBUS_SESSION_BUS_ADDRESS"):
             env.pop(key)
         env["XDG_RUNTIME_DIR"] = runtime  # made private (0700) by tempfile
         result = subprocess.run(
-            ["dbus-run-session", "--", "/usr/bin/python3", str(WALK), os_key, when,
-             str(record_path), str(folder)], env=env, capture_output=True, text=True, timeout=240)
+            ["dbus-run-session", "--", "/usr/bin/python3", str(script), *map(str, args)],
+            env=env, capture_output=True, text=True, timeout=240)
     if result.returncode != 0 or not record_path.exists():
-        pytest.fail(f"the walk failed ({result.returncode}): {result.stderr[-4000:]}")
+        pytest.fail(f"{script.name} failed ({result.returncode}): {result.stderr[-4000:]}")
     return json.loads(record_path.read_text())
+
+
+def walk_in_a_session(os_key, when, folder):
+    record_path = folder / "record.json"
+    return in_a_session(WALK, [os_key, when, record_path, folder], record_path)
 
 
 @pytest.fixture(scope="module", params=WALKS, ids=["-".join(walk) for walk in WALKS])

@@ -8,6 +8,16 @@ import plistlib
 
 import pytest
 
+URL = "https://good.example\u202e/evil.example"
+NAME = "Office \u202eexe.ppa\u202c"
+NOTES = [
+    "Profile 1, name: holds U+202E RIGHT-TO-LEFT OVERRIDE and U+202C POP DIRECTIONAL FORMATTING, "
+    "which make it read differently; it is written as it is.",
+    "URL / SiteTag: holds U+202E RIGHT-TO-LEFT OVERRIDE, which makes it read differently; "
+    "it is written as it is.",
+    'URL / SiteTag: "https://good.example\u27e8U+202E\u27e9/evil.example" is not a valid https address '
+    '(the host name "good.example\u27e8U+202E\u27e9" is not valid).',
+]
 STEPS = ["Welcome", "URL / SiteTag Import", "Profile Import", "Proxy", "Settings",
          "Review & Finish"]
 LABELS = {"windows": "Windows", "macos": "macOS", "ios": "iOS"}
@@ -109,6 +119,26 @@ def test_each_save_result_is_announced_and_the_focus_comes_back(walked, case):
         data = saved.read_bytes()
         document = plistlib.loads(data) if os_key == "ios" else json.loads(data)
         assert document["settings"] == {"vpn-protocol": "tcp"}
+        # The pasted texts are saved as they are.
+        assert document["import-url"] == URL
+        assert document["profiles"] == [{"profile_name": NAME, "profile_path": "/p.tlx"}]
+
+
+def test_a_text_that_reads_differently_is_read_with_its_marks(walked):
+    os_key, record, _ = walked
+    assert record["pasted"] == [True, True, True], "a pasted text did not reach its field"
+    shown = record["review"]["document"]
+    if os_key == "ios":
+        lines = ["<string>Office \u27e8U+202E\u27e9exe.ppa\u27e8U+202C\u27e9</string>",
+                 "<string>https://good.example\u27e8U+202E\u27e9/evil.example</string>"]
+    else:
+        lines = ['"profile_name": "Office \u27e8U+202E\u27e9exe.ppa\u27e8U+202C\u27e9"',
+                 '"import-url": "https://good.example\u27e8U+202E\u27e9/evil.example"']
+    for line in lines:
+        assert line in shown, shown
+    assert not set("\u202c\u202e") & set(record["review"]["text"]), \
+        "a control character reached the screen reader"
+    assert record["review"]["notes"] == NOTES
 
 
 CARRIED = {"windows": ("enable-dco (Windows only)", "enable-dco", "macos"),
@@ -124,11 +154,12 @@ def test_leave_out_is_a_named_button_that_withdraws_the_choice_once_pressed(walk
     note = (f"{label} is not offered for {LABELS[other]} but is written: "
             f"it was chosen for {LABELS[os_key]}.")
     before, after = outcome["before"], outcome["after"]
-    assert before["notes"] == [note]
+    # The notes on the texts pasted on the way stay.
+    assert before["notes"] == [note] + NOTES
     assert before["description"] == note, "the button is described by its note"
     assert f'"{key}"' in before["document"] or f"<key>{key}</key>" in before["document"]
     assert key not in after["document"]
-    assert after["notes"] == [] and not after["button"]
+    assert after["notes"] == NOTES and not after["button"]
     # No other note acts, so the focus goes to the step's heading.
     assert outcome["heading"] == "Review & Finish"
     assert outcome["status"] == f"Left out {label}."

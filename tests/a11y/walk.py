@@ -34,6 +34,13 @@ CONTROL_ROLES = {"push button", "toggle button", "entry", "password text", "chec
 KEYS = {"Return": 0xFF0D, "space": 0x20, "Right": 0xFF53}
 EVENTS = ["object:state-changed:focused", "object:children-changed:add"]
 TIMEOUT = 15
+# Texts that read differently from what they are, pasted into fields on the
+# way: [step, field, text].
+PASTED = [
+    ("URL / SiteTag Import", "URL / SiteTag", "https://good.example\u202e/evil.example"),
+    ("Profile Import", "Profile name", "Office \u202eexe.ppa\u202c"),
+    ("Profile Import", "Path or https link to your .tlx file", "/p.tlx"),
+]
 
 
 class Listener:
@@ -234,6 +241,46 @@ def save(wizard, file_name, button):
     return {"heard": heard, "focus_back": bool(back)}
 
 
+def paste(wizard, field, text):
+    """Types `text` into the field with AT-SPI's key synthesis, which gives
+    each character a key of its own, the controls among them. One character
+    at a time: a character that the keyboard lacks borrows a spare key, which
+    the next such character would take over before the first is typed."""
+    wait_for(lambda: wizard.control("entry", field)).queryComponent().grabFocus()
+    wait_for(lambda: "focused" in states(wizard.control("entry", field)))
+    for end in range(1, len(text) + 1):
+        pyatspi.Registry.generateKeyboardEvent(0, text[end - 1], pyatspi.KEY_STRING)
+        if not wait_for(lambda: text_of(wizard.control("entry", field)) == text[:end]):
+            return text_of(wizard.control("entry", field))
+    return True
+
+
+def read_aloud(accessible, leaving_out=()):
+    """The text with each object embedded in it read by its name, as a
+    screen reader reads it, but for objects of the roles `leaving_out`."""
+    text = text_of(accessible)
+    if "\ufffc" not in text:
+        return text
+    links = accessible.queryHypertext()
+    pieces = []
+    for offset, character in enumerate(text):
+        if character == "\ufffc":
+            embedded = links.getLink(links.getLinkIndex(offset)).getObject(0)
+            character = "" if embedded.getRoleName() in leaving_out else embedded.name
+        pieces.append(character)
+    return "".join(pieces)
+
+
+def review(wizard):
+    """What a screen reader reads of the document on Review and of its
+    notes, once they are filled in."""
+    shown = wait_for(lambda: wizard.control("landmark", "Configuration document"))
+    notes = wait_for(lambda: list(find(wizard.document, "list", "Notes") or []))
+    return {"document": read_aloud(shown), "text": text_of(shown),
+            # An item's bullet is an object without a name.
+            "notes": [read_aloud(item) for item in notes or []]}
+
+
 def choose_by_keys(wizard, label):
     """From the option before `label`, an arrow key reaches it and Space
     chooses it; returns where the arrow went."""
@@ -264,12 +311,16 @@ def walk(os_key, when, folder, record):
         steps = record["steps"] = []
         for title in STEPS[1:]:
             steps.append(change_step(wizard, "Next >", title))
+            for step, field, text in PASTED:
+                if step == title:
+                    record.setdefault("pasted", []).append(paste(wizard, field, text))
             if title == "Settings":
                 screens["Settings, unchosen"] = snapshot(wizard)
                 choose_by_action(wizard)
             screens[title] = snapshot(wizard)
         steps.append(change_step(wizard, "< Previous", "Settings"))
         steps.append(change_step(wizard, "Next >", "Review & Finish"))
+        record["review"] = review(wizard)
         record["saves"] = {
             "cancel": save(wizard, None, "Cancel"),
             "save": save(wizard, str(folder / ("saved-" + os_key)), "Save"),
@@ -289,7 +340,7 @@ CARRIED = {"windows": ("enable-dco (Windows only)", "macos"),
 def notes(wizard):
     """Each note's text; its button stands in it as an embedded object."""
     listed = find(wizard.document, "list", "Notes")
-    return [text_of(item).replace("\ufffc", "").strip() for item in listed] if listed else []
+    return [read_aloud(item, leaving_out={"push button"}).strip() for item in listed] if listed else []
 
 
 def leave_out(wizard, os_key):

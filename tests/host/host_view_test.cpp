@@ -52,22 +52,19 @@ TEST(Host, AnyOtherNameIsNotFound) {
   }
 }
 
-TEST(Host, ThePageFindsTheBridgeAndItsGrants) {
+TEST(Host, ThePageFindsTheBridgeAndNoFacilityCommandIsGranted) {
   auto harness = start_host();
   ASSERT_TRUE(harness);
   EXPECT_EQ(harness->run_script("main", "return window.bridgeAtFirstScript;"),
             (Json{{"invoke", "function"}, {"dialog", "object"}}));
-  EXPECT_EQ(invoke(*harness, "app.name"), ok("Tunnelix Global Config Wizard"));
-  EXPECT_EQ(invoke(*harness, "app.version"), ok("0.1.0"));
-  // dialog.message is granted: it opens a panel, which the test answers.
-  ASSERT_TRUE(harness->run_script(
-      "main",
-      "window.answered = __HOST__.dialog.message('hello').then((value) => ({ ok: value }));"));
-  auto* panel = harness->wait_for_toplevel([](GtkWindow* w) { return GTK_IS_MESSAGE_DIALOG(w); });
-  ASSERT_TRUE(panel);
-  harness->run_for(std::chrono::milliseconds(300));
-  gtk_dialog_response(GTK_DIALOG(panel), GTK_RESPONSE_OK);
-  EXPECT_EQ(harness->run_script("main", "return await window.answered;"), ok(nullptr));
+  // The page calls none of them, so none may be called.
+  for (const char* command : {"app.name", "app.version", "dialog.message", "dialog.save"}) {
+    EXPECT_EQ(invoke(*harness, command, {{"text", "hello"}}),
+              error(std::string("Command ") + command + " is not allowed in window main"));
+  }
+  EXPECT_TRUE(std::ranges::none_of(test::Harness::toplevels(), [](GtkWindow* window) {
+    return GTK_IS_MESSAGE_DIALOG(window) || GTK_IS_FILE_CHOOSER(window);
+  }));
 }
 
 TEST(Host, TheMenuHookIsCalledOnceBeforeTheWindow) {

@@ -121,7 +121,6 @@ TEST_F(OnePanel, TheOtherCommandIsRefusedToo) {
   auto* shown = panel();
   ASSERT_TRUE(shown);
   EXPECT_EQ(test::invoke(*harness_, "save_config", kCommands[1].args), test::error(kRefused));
-  EXPECT_EQ(test::invoke(*harness_, "dialog.message", {{"text", "hi"}}), test::error(kRefused));
   EXPECT_EQ(shown_file_panels(), 1);
   gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_CANCEL);
   EXPECT_TRUE(settled(1));

@@ -94,7 +94,9 @@ TEST(SaveConfigView, ArgumentsThatAreNotTwoTextsAreRejectedWithoutAPanel) {
   EXPECT_TRUE(file_choosers(false).empty());
 }
 
-TEST(SaveConfigView, OfTwoSavesInQuickSuccessionTheFirstGetsThePanelAndTheSecondARefusal) {
+// Each save runs on a thread of its own, so either may be the one that shows
+// its panel.
+TEST(SaveConfigView, OfTwoSavesInQuickSuccessionOneGetsThePanelAndTheOtherARefusal) {
   auto harness = start_host();
   ASSERT_TRUE(harness);
   const test::TempFolder folder;
@@ -110,20 +112,21 @@ TEST(SaveConfigView, OfTwoSavesInQuickSuccessionTheFirstGetsThePanelAndTheSecond
     outcomes = harness->run_script("main", "return window.outcomes;").value_or(Json());
     return outcomes.size() == 1 && file_choosers(true).size() == 1;
   }));
-  EXPECT_EQ(outcomes, (Json{{"second.plist", test::error("Another dialog is already open.")}}));
   harness->run_for(500ms);  // a panel ignores answers in its first moments
-
   auto* chooser = file_choosers(true).front();
-  ASSERT_EQ(current_name(chooser), "first.tlxc");
+  const std::string shown = current_name(chooser);
+  const std::string refused = shown == "first.tlxc" ? "second.plist" : "first.tlxc";
+  EXPECT_EQ(outcomes, (Json{{refused, test::error("Another dialog is already open.")}}));
+
   gtk_file_chooser_set_current_folder(chooser, folder.path().c_str());
   gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
   ASSERT_TRUE(harness->run_until([&] {
     outcomes = harness->run_script("main", "return window.outcomes;").value_or(Json());
     return outcomes.size() == 2;
   }));
-  EXPECT_EQ(outcomes["first.tlxc"], test::ok((folder.path() / "first.tlxc").native()));
-  EXPECT_EQ(test::read_file(folder.path() / "first.tlxc"), "of first.tlxc");
-  EXPECT_EQ(test::names_in(folder.path()), std::set<std::string>{"first.tlxc"});
+  EXPECT_EQ(outcomes[shown], test::ok((folder.path() / shown).native()));
+  EXPECT_EQ(test::read_file(folder.path() / shown), "of " + shown);
+  EXPECT_EQ(test::names_in(folder.path()), std::set<std::string>{shown});
   EXPECT_TRUE(file_choosers(true).empty());
 }
 

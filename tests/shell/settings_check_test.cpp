@@ -56,10 +56,6 @@ TEST(SettingsCheck, RefusesWhatItCannot) {
   EXPECT_EQ(problem(check(twice)), "The window \"main\" is listed twice");
   const Grant unknown_window[] = {{.windows = kElsewhere}};
   EXPECT_EQ(problem(check(main, unknown_window)), "A grant names the unknown window \"elsewhere\"");
-  const Grant remote[] = {{.windows = kMain, .local_pages_only = false}};
-  EXPECT_EQ(problem(check(main, remote)), "Grants for remote pages are not supported");
-  EXPECT_EQ(problem(check(main, {}, {.serve_local_files = true})),
-            "Serving local files to page script is not supported");
 }
 
 TEST(SettingsCheck, RefusesAnIconWhosePixelsDoNotFillIt) {

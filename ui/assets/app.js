@@ -155,6 +155,7 @@
     setStatus('');
 
     if (focusIndex >= 0) restoreFocus(body, focusIndex);
+    changeListeners.forEach((listener) => listener());
   }
 
   function goNext() {
@@ -559,12 +560,11 @@
     body.appendChild(el('p', { class: 'lead', text: 'Please review your final configuration:' }));
     body.appendChild(el('pre', {
       class: 'output',
-      text: buildConfig(state),
       // Focusable so the document can be scrolled from the keyboard.
       tabindex: '0',
       role: 'region',
       'aria-label': 'Configuration document',
-    }));
+    }, TLXMarks.draw(buildConfig(state))));
     body.appendChild(copyControls());
     renderNotes(body);
     renderNotKept(body);
@@ -1351,6 +1351,31 @@
     build: (answers) => buildConfig(answersFrom(answers)),
     notes: (answers) => TLXReviewNotes.notesFor(answersFrom(answers)),
     changes: (before, now) => TLXReviewNotes.changesSince(answersFrom(before), answersFrom(now)),
+  });
+
+  // ---- Keeping the answers -----------------------------------------------
+
+  // The step and the answers as plain data, which the host keeps while the
+  // page runs (keep.js): a page whose process ended comes back with them.
+  const changeListeners = [];
+
+  function answersSnapshot() {
+    return { step: current, answers: plainAnswers(state), opened };
+  }
+
+  function restoreAnswers(snapshot) {
+    Object.assign(state, answersFrom(snapshot.answers));
+    opened = snapshot.opened;
+    current = Math.min(Math.max(Number(snapshot.step) || 0, 0), steps.length - 1);
+    render();
+    focusStepHeading();
+    setStatus('The page stopped unexpectedly and was restarted; your answers were kept.');
+  }
+
+  window.TLX_WIZARD = Object.freeze({
+    snapshot: answersSnapshot,
+    restore: restoreAnswers,
+    onChange: (listener) => changeListeners.push(listener),
   });
 
   // ---- Start -------------------------------------------------------------

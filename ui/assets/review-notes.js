@@ -57,6 +57,23 @@
       : count + ' characters that a property list cannot hold are left out.'));
   }
 
+  // A text that holds a character which changes how it reads (marks.js),
+  // in every kind of document.
+  function markNote(label, text) {
+    const found = TLXMarks.note(label, text);
+    return found === null ? null : note(found);
+  }
+
+  function markNotes(card, texts) {
+    return Object.entries(texts).map(([field, text]) => markNote(card + ', ' + field, text));
+  }
+
+  // Only an opened file gives a setting a key or a text of its own.
+  function settingMarkNotes(answers) {
+    return [...answers.settings].map(([key, value]) =>
+      markNote('Settings, ' + TLXMarks.spelled(key), typeof value === 'string' ? key + value : key));
+  }
+
   function portNote(card, port) {
     if (!port) return null;
     const value = portValue(port);
@@ -117,6 +134,7 @@
       if (isPlist) {
         for (const [field, text] of Object.entries(texts)) notes.push(leftOutNote(card + ', ' + field, text));
       }
+      notes.push(...markNotes(card, texts));
       notes.push(sameProxyNote(card, texts, index, seen));
       return notes;
     });
@@ -153,6 +171,7 @@
       if (isPlist) {
         for (const [field, text] of Object.entries(texts)) notes.push(leftOutNote(card + ', ' + field, text));
       }
+      notes.push(...markNotes(card, texts));
       const first = texts.name ? firstOf(texts.name, index, seen) : null;
       if (first !== null) notes.push(note(card + ' has the same name as Profile ' + (first + 1) + '.'));
       return notes;
@@ -207,6 +226,7 @@
     const url = trimmed(answers.url);
     const notes = [];
     if (isPlist) notes.push(leftOutNote('URL / SiteTag', url));
+    notes.push(markNote('URL / SiteTag', url));
     const address = addressFaults(url);
     if (address) {
       notes.push(note('URL / SiteTag: "' + url + '" is not a valid ' + address.kind + ' address (' +
@@ -223,6 +243,7 @@
     const isPlist = here.output === 'plist';
     return Object.freeze([
       ...carriedSettingNotes(answers, here),
+      ...settingMarkNotes(answers),
       ...proxyNotes(answers, isPlist),
       ...profileNotes(answers, here),
       ...urlNotes(answers, isPlist),
@@ -369,7 +390,7 @@
   // on it hears what it would leave out and why.
   function noteItem(found, index, onLeaveOut) {
     const id = 'review-note-' + index;
-    const parts = [el('span', { id, class: 'note-text', text: found.text })];
+    const parts = [el('span', { id, class: 'note-text' }, TLXMarks.draw(found.text))];
     if (found.leaveOut) {
       parts.push(el('button', {
         class: 'leave-out',
@@ -403,7 +424,7 @@
     }
     body.appendChild(el('div', { class: 'changes' }, [
       el('p', { text: 'Changes since ' + name + ' was opened:' }),
-      el('ul', {}, changes.map((change) => el('li', { text: change }))),
+      el('ul', {}, changes.map((change) => el('li', {}, TLXMarks.draw(change)))),
     ]));
   }
 

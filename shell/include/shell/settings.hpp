@@ -37,16 +37,13 @@ struct WindowSettings {
 struct SecuritySettings {
   std::optional<std::string_view> content_security_policy{};
   bool freeze_prototype = false;
-  bool serve_local_files = false;
-  std::span<const std::string_view> local_file_paths{};
 };
 
-// Permissions granted to page script in the listed windows. Permission
-// identifiers name a single command ("dialog:allow-save") or a set
-// ("dialog:default").
+// Permissions granted to the application's own pages in the listed windows
+// (no other page reaches the bridge). Permission identifiers name a single
+// command ("dialog:allow-save") or a set ("dialog:default").
 struct Grant {
   std::span<const std::string_view> windows{};
-  bool local_pages_only = true;
   std::span<const std::string_view> permissions{};
 };
 

@@ -23,6 +23,17 @@ function carried(label, os, origin) {
   return { text: `${label} is not offered for ${os} but is written: ${origin}.`, leaveOut: `Leave out ${label}` };
 }
 
+const READ = 'which makes it read differently; it is written as it is.';
+const READS = 'which make it read differently; it is written as it is.';
+const EVERY_MARKED = ['\u202A', '\u202B', '\u202C', '\u202D', '\u202E', '\u2066', '\u2067', '\u2068',
+  '\u2069', '\u200B', '\u200C', '\u200D', '\u200E', '\u200F', '\u2060', '\uFEFF', '\u061C'];
+const EVERY_MARKED_NAMED = 'U+202A LEFT-TO-RIGHT EMBEDDING, U+202B RIGHT-TO-LEFT EMBEDDING, ' +
+  'U+202C POP DIRECTIONAL FORMATTING, U+202D LEFT-TO-RIGHT OVERRIDE, U+202E RIGHT-TO-LEFT OVERRIDE, ' +
+  'U+2066 LEFT-TO-RIGHT ISOLATE, U+2067 RIGHT-TO-LEFT ISOLATE, U+2068 FIRST STRONG ISOLATE, ' +
+  'U+2069 POP DIRECTIONAL ISOLATE, U+200B ZERO WIDTH SPACE, U+200C ZERO WIDTH NON-JOINER, ' +
+  'U+200D ZERO WIDTH JOINER, U+200E LEFT-TO-RIGHT MARK, U+200F RIGHT-TO-LEFT MARK, U+2060 WORD JOINER, ' +
+  'U+FEFF ZERO WIDTH NO-BREAK SPACE and U+061C ARABIC LETTER MARK';
+
 // [case, answers, the notes in order]
 const NOTES = [
   ['settings chosen for Windows, now iOS: named as Windows shows them', {
@@ -234,6 +245,50 @@ const NOTES = [
     'URL / SiteTag: "htps://vpn corp.example.com:99999" is not a valid https address (the scheme "htps" is ' +
       'unknown; there is a space in the host name; port 99999 is out of range).',
   ]],
+  ['Windows: a right-to-left override in a name and in the URL', {
+    os: 'windows',
+    url: 'https://good.example\u202E/evil.example',
+    profiles: [{ name: 'Office \u202Eexe.ppa\u202C', path: '/p.tlx' }],
+  }, [
+    `Profile 1, name: holds U+202E RIGHT-TO-LEFT OVERRIDE and U+202C POP DIRECTIONAL FORMATTING, ${READS}`,
+    `URL / SiteTag: holds U+202E RIGHT-TO-LEFT OVERRIDE, ${READ}`,
+    'URL / SiteTag: "https://good.example\u202E/evil.example" is not a valid https address (the host name ' +
+      '"good.example\u202E" is not valid).',
+  ]],
+  ['every such character, each named once in the order it comes', {
+    os: 'macos', proxies: [{ host: 'h', name: EVERY_MARKED.join('') + EVERY_MARKED.join('') }],
+  }, [`Proxy 1, name: holds ${EVERY_MARKED_NAMED}, ${READS}`]],
+  ['iOS: in every field of a card, after the notes on what is left out', {
+    os: 'ios',
+    profiles: [{ name: 'a\u200Bb', path: '/p\u0001\u2066x\u2069' }],
+    proxies: [{ name: 'n\u200E', host: 'h\u2060', port: '80\u200D', username: 'u\u200C', password: 'p\u200F' }],
+  }, [
+    'Proxy 1: port "80\u200D" is not a number from 1 to 65535; it is written as text.',
+    `Proxy 1: ${STORED_UNENCRYPTED}`,
+    `Proxy 1, name: holds U+200E LEFT-TO-RIGHT MARK, ${READ}`,
+    `Proxy 1, host: holds U+2060 WORD JOINER, ${READ}`,
+    `Proxy 1, port: holds U+200D ZERO WIDTH JOINER, ${READ}`,
+    `Proxy 1, username: holds U+200C ZERO WIDTH NON-JOINER, ${READ}`,
+    `Proxy 1, password: holds U+200F RIGHT-TO-LEFT MARK, ${READ}`,
+    `Profile 1, path: ${leftOut(1)}`,
+    `Profile 1, name: holds U+200B ZERO WIDTH SPACE, ${READ}`,
+    `Profile 1, path: holds U+2066 LEFT-TO-RIGHT ISOLATE and U+2069 POP DIRECTIONAL ISOLATE, ${READS}`,
+  ]],
+  ['a setting\'s key and text from an opened file', {
+    os: 'windows', settings: [['theme', 'dark\u202B'], ['timeout', '30'], ['launch-at-startup', true]],
+  }, [`Settings, theme: holds U+202B RIGHT-TO-LEFT EMBEDDING, ${READ}`]],
+  ['a setting whose key holds one, named with its mark', {
+    os: 'windows', settings: [['x\u202Dkey', true]],
+  }, [
+    carried('x\u202Dkey', 'Windows', 'no platform offers it'),
+    `Settings, x\u27E8U+202D\u27E9key: holds U+202D LEFT-TO-RIGHT OVERRIDE, ${READ}`,
+  ]],
+  ['a byte-order mark inside a text, not at its ends, which are not written', {
+    os: 'windows', profiles: [{ name: '\uFEFFa\uFEFFb\uFEFF', path: '/p.tlx' }, { name: 'c', path: ' \u200B/q ' }],
+  }, [
+    `Profile 1, name: holds U+FEFF ZERO WIDTH NO-BREAK SPACE, ${READ}`,
+    `Profile 2, path: holds U+200B ZERO WIDTH SPACE, ${READ}`,
+  ]],
 ];
 
 const EVERY_OS = ['windows', 'macos', 'ios'];
@@ -263,6 +318,9 @@ const QUIET = [
   ['iOS: paired surrogates and the characters XML holds', {
     os: 'ios', profiles: [{ name: 'Équipe \ud83d\udee1 \t &<>"\'', path: '/\u007f\u0085\ud7ff\ue000\ufffd' }],
   }],
+  ['characters that change nothing of the reading', {
+    os: 'windows', profiles: [{ name: 'שלום עולם \u2028 \u00AD \u180E', path: 'مرحبا' }],
+  }],
   ['JSON: control characters are escaped', {
     os: 'macos', url: '\u0003x', profiles: [{ name: '\u0001\u0002', path: '/p' }], proxies: [{ host: 'a\u0001', port: '443' }],
   }],
@@ -273,4 +331,4 @@ const cases = [
   ...QUIET.map(([name, answers]) => ({ name: `no note: ${name}`, arg: answers, expected: [] })),
 ];
 
-module.exports = { name: 'the Review notes', page, cases, STORED_UNENCRYPTED, leftOut };
+module.exports = { name: 'the Review notes', page, cases, EVERY_MARKED, STORED_UNENCRYPTED, leftOut };

@@ -1,0 +1,126 @@
+// The host's commands as the page calls them, through the whole shell (the
+// bridge's reading of calls, the grants, the router, the dialog facility and
+// its waits) on the fake platform, whose panels the test answers. What runs
+// here needs nothing of a platform layer but the neutral contract.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app_settings.hpp"
+#include "fake_harness.hpp"
+#include "files.hpp"
+#include "fixture_page.hpp"
+#include "menu_hook.hpp"
+#include "startup.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell::Json;
+using test::FakeHarness;
+using test::rejected;
+using test::resolved;
+using test::ShownPanel;
+using testing::ElementsAre;
+
+class HostCommands : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto started = FakeHarness::start(host::make_app_builder(host::menu_hook), host::kSettings,
+                                      test::kFixturePage);
+    ASSERT_TRUE(started) << started.error().message;
+    harness_ = std::move(*started);
+  }
+
+  shell::FileLocation location_of(const fs::path& path) {
+    return shell::FileLocation("file://" + path.native());
+  }
+
+  std::unique_ptr<FakeHarness> harness_;
+  const test::TempFolder folder_;
+};
+
+TEST_F(HostCommands, SaveAsksForAPlaceInTheMainWindowAndWritesTheContentThere) {
+  const auto answers =
+      harness_->invoke("save_config", {{"content", "{\n  \"a\": 1\n}"},
+                                       {"defaultName", "../B\xC3\xBCro.tlxc"},
+                                       {"defaultFolder", folder_.path().native()}});
+  const auto panel = harness_->wait_for_panel();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->kind, ShownPanel::Kind::save);
+  EXPECT_EQ(panel->parent, "main");
+  EXPECT_EQ(panel->save.file_name, "B\xC3\xBCro.tlxc");
+  EXPECT_EQ(panel->save.directory, folder_.path());
+
+  const auto path = folder_.path() / "B\xC3\xBCro.tlxc";
+  ASSERT_TRUE(harness_->platform().answer_file_panel(location_of(path)));
+  EXPECT_EQ(harness_->answer_of(answers), resolved(path.native()));
+  EXPECT_EQ(test::read_file(path), "{\n  \"a\": 1\n}");
+}
+
+TEST_F(HostCommands, ACancelledPanelAnswersNullAndWritesNothing) {
+  for (const char* command : {"save_config", "open_config"}) {
+    const auto answers = harness_->invoke(command, {{"content", "{}"}, {"defaultName", "a.tlxc"}});
+    ASSERT_TRUE(harness_->wait_for_panel()) << command;
+    ASSERT_TRUE(harness_->platform().answer_file_panel(std::nullopt));
+    EXPECT_EQ(harness_->answer_of(answers), resolved(nullptr)) << command;
+  }
+  EXPECT_TRUE(test::names_in(folder_.path()).empty());
+}
+
+TEST_F(HostCommands, OpenOffersConfigurationDocumentsAndAnswersTheChosenOne) {
+  const auto path = folder_.path() / "config.plist";
+  test::write_file(path, "<plist/>");
+  const auto answers = harness_->invoke("open_config");
+  const auto panel = harness_->wait_for_panel();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->kind, ShownPanel::Kind::open);
+  EXPECT_EQ(panel->parent, "main");
+  EXPECT_THAT(panel->open.filters,
+              ElementsAre(shell::FileFilter{"Configuration documents", {"tlxc", "plist"}},
+                          shell::FileFilter{"All files", {}}));
+  ASSERT_TRUE(harness_->platform().answer_file_panel(location_of(path)));
+  EXPECT_EQ(harness_->answer_of(answers),
+            resolved({{"path", path.native()}, {"name", "config.plist"}, {"content", "<plist/>"}}));
+}
+
+TEST_F(HostCommands, APanelThatAnswersWithAnErrorOrNoLocalFileRejectsTheCall) {
+  const std::pair<shell::detail::FileAnswer, const char*> cases[] = {
+      {std::unexpected(shell::Error{"The save panel gave no location"}),
+       "The save panel gave no location"},
+      {shell::FileLocation("sftp://host/a.tlxc"),
+       "The chosen location sftp://host/a.tlxc is not a local file"},
+  };
+  for (const auto& [answer, text] : cases) {
+    const auto answers =
+        harness_->invoke("save_config", {{"content", "{}"}, {"defaultName", "a.tlxc"}});
+    ASSERT_TRUE(harness_->wait_for_panel());
+    ASSERT_TRUE(harness_->platform().answer_file_panel(answer));
+    EXPECT_EQ(harness_->answer_of(answers), rejected(text));
+  }
+}
+
+TEST_F(HostCommands, TheBridgeRefusesWhatIsNoCallWithItsOwnTexts) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"not json", "A call that is not JSON text was refused"},
+      {R"({"args": {}})", "A call without a command name was refused"},
+      {R"({"command": "nope", "args": {}})", "Command nope not found"},
+      {R"({"command": "Save_Config", "args": {}})", "Command Save_Config not found"},
+  };
+  for (const auto& [message, text] : cases) {
+    EXPECT_EQ(harness_->answer_of(harness_->post("main", message)), rejected(text)) << message;
+  }
+  EXPECT_TRUE(harness_->platform().shown_panels().empty());
+}
+
+TEST_F(HostCommands, QuittingAnswersAnOpenPanelAndShowsNoMore) {
+  harness_->invoke("save_config", {{"content", "{}"}, {"defaultName", "a.tlxc"}});
+  ASSERT_TRUE(harness_->wait_for_panel());
+  harness_->finish();
+  EXPECT_TRUE(harness_->platform().shown_panels().empty());
+  EXPECT_TRUE(test::names_in(folder_.path()).empty());
+}
+
+}  // namespace

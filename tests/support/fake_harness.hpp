@@ -1,0 +1,59 @@
+#pragma once
+
+// Applications on the fake platform (fake_platform.hpp), in the test's own
+// process: the test's thread is the main thread, page calls are posted as a
+// page's bridge posts them, and the test answers every panel.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "answers.hpp"
+#include "fake_platform.hpp"
+#include "shell/app.hpp"
+
+namespace test {
+
+class FakeHarness {
+ public:
+  // Builds the application and opens its windows as running it does.
+  static shell::Result<std::unique_ptr<FakeHarness>> start(shell::AppBuilder builder,
+                                                           const shell::Settings& settings,
+                                                           const shell::AssetSet& assets);
+  FakeHarness(const FakeHarness&) = delete;
+  FakeHarness& operator=(const FakeHarness&) = delete;
+  // Ends the application as quitting does.
+  ~FakeHarness();
+
+  shell::AppHandle handle() const;
+  FakePlatform& platform() const;
+
+  // The window's page posts `message` to the bridge, as the bridge script
+  // does; its answer lands in the returned list once the main thread has
+  // delivered it.
+  std::shared_ptr<Answers> post(std::string_view window, std::string_view message);
+  // A page call as the bridge script writes it: {command, args}.
+  std::shared_ptr<Answers> invoke(const std::string& command,
+                                  const shell::Json& args = shell::Json::object(),
+                                  std::string_view window = "main");
+
+  // Turns the main thread until `done` holds; false when the timeout passed
+  // first.
+  bool run_until(const std::function<bool()>& done,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // The one answer of a call, once the main thread has delivered it.
+  std::optional<Answer> answer_of(const std::shared_ptr<Answers>& answers);
+  // Turns the main thread until a panel is shown.
+  std::optional<ShownPanel> wait_for_panel();
+
+  void finish();
+
+ private:
+  explicit FakeHarness(shell::App app);
+
+  shell::App app_;
+};
+
+}  // namespace test
