@@ -53,7 +53,7 @@ const drop = (name, text) => {
 // From the Review step of the walk: the answers are withdrawn, so that the
 // open asks nothing; a file made by hand, with a fault of every kind that
 // Review notes, opens as macOS and is made an iOS document with one more
-// choice. The notes are filled in after a frame.
+// choice. The notes are filled in after a frame, and then scrolled to.
 constexpr std::string_view kNotedReview = R"js(
 previous();
 choose('VPN protocol', 'UDP'); choose('hide-dock-icon (macOS only)', 'Yes'); choose('security-level', 'preferred');
@@ -71,7 +71,7 @@ drop('corp.tlxc', JSON.stringify({
   ],
   profiles: [
     { profile_name: 'Corp', profile_path: 'C:\\profiles\\corp.tlx' },
-    { profile_name: 'Sales' },
+    { profile_name: 'Sales \u202eexe.ppa\u202c' },
     { profile_name: 'Corp', profile_path: '/profiles/corp.tlx' },
     { profile_name: 'Lab\u0001', profile_path: '/profiles/lab.tlx' },
   ],
@@ -84,7 +84,10 @@ press('iOS');
 for (let step = 0; step < 4; step += 1) next();
 choose('theme', 'dark');
 next();
-await new Promise((filled) => setTimeout(filled, 200));
+await new Promise((filled) => {
+  const wait = () => (document.querySelector('.review-notes li') ? filled() : setTimeout(wait, 20));
+  wait();
+});
 document.querySelector('.review-notes').scrollIntoView({ block: 'start' });
 )js";
 

@@ -25,9 +25,14 @@ inline constexpr shell::WindowSettings kWindows[] = {{
 
 inline constexpr std::string_view kGrantedWindows[] = {"main"};
 
-// Only what the page calls: the answers kept for a restart. The host's own
-// commands need no grant.
-inline constexpr std::string_view kPermissions[] = {"recovery:default"};
+// Only what the page calls: the answers kept for a restart, the program's
+// own questions, and closing its window once the administrator agreed. The
+// host's own commands need no grant.
+inline constexpr std::string_view kPermissions[] = {
+    "recovery:default",
+    "dialog:allow-ask",
+    "window:allow-close",
+};
 
 inline constexpr shell::Grant kGrants[] = {{
     .windows = kGrantedWindows,

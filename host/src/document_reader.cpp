@@ -28,12 +28,12 @@ const char* kind_of(mode_t mode) {
 }
 
 // Every refusal in the page's own form.
-std::unexpected<std::string> refused(const std::string& name, const std::string& reason) {
-  return std::unexpected("Could not open " + name + ": " + reason + ".");
+std::unexpected<shell::Error> refused(const std::string& name, const std::string& reason) {
+  return failure("Could not open " + name + ": " + reason + ".");
 }
 
-std::unexpected<std::string> unreadable(const std::string& name, int error) {
-  return refused(name, "the file could not be read: " + os_failure(error).error());
+std::unexpected<shell::Error> unreadable(const std::string& name, int error) {
+  return refused(name, "the file could not be read: " + os_failure(error).error().message);
 }
 
 // Digits in groups of three, as in "4,194,305", whatever the locale.
@@ -45,12 +45,12 @@ std::string grouped(off_t count) {
   return digits;
 }
 
-std::unexpected<std::string> too_large(const std::string& name, off_t size) {
+std::unexpected<shell::Error> too_large(const std::string& name, off_t size) {
   return refused(name, "it is " + grouped(size) + " bytes; the limit is 4 MiB");
 }
 
-std::unexpected<std::string> not_utf8(const std::string& name, const std::string& bytes,
-                                      std::size_t at) {
+std::unexpected<shell::Error> not_utf8(const std::string& name, const std::string& bytes,
+                                       std::size_t at) {
   char byte[8];
   std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(bytes[at]));
   return refused(name, "it is not UTF-8 text (byte " + std::string(byte) + " at offset " +
@@ -77,8 +77,7 @@ std::expected<std::string, int> read_bounded(const Fd& file, off_t size, const R
 
 }  // namespace
 
-std::expected<std::string, std::string> read_document(const std::filesystem::path& path,
-                                                      const ReadCalls& calls) {
+Result<std::string> read_document(const std::filesystem::path& path, const ReadCalls& calls) {
   const std::string name = path_text(path.has_filename() ? path.filename() : path);
   // Without O_NONBLOCK, opening a named pipe would wait for a writer, and a
   // serial line for its carrier.

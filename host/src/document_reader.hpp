@@ -4,10 +4,11 @@
 #include <unistd.h>
 
 #include <cstddef>
-#include <expected>
 #include <filesystem>
 #include <functional>
 #include <string>
+
+#include "result.hpp"
 
 namespace host {
 
@@ -28,7 +29,6 @@ struct ReadCalls {
 // is 4 MiB.", "Could not open a.tlxc: it is not UTF-8 text (byte 0xE9 at
 // offset 12).", "Could not open a.tlxc: the file could not be read:
 // Permission denied (os error 13)."
-std::expected<std::string, std::string> read_document(const std::filesystem::path& path,
-                                                      const ReadCalls& calls = {});
+Result<std::string> read_document(const std::filesystem::path& path, const ReadCalls& calls = {});
 
 }  // namespace host

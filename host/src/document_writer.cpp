@@ -13,34 +13,32 @@
 namespace host {
 namespace {
 
-using Result = std::expected<void, std::string>;
-
-Result write_all(const Fd& fd, std::string_view data, const FileCalls& calls) {
+Result<void> write_all(const Fd& fd, std::string_view data, const FileCalls& calls) {
   while (!data.empty()) {
     const ssize_t written =
         retrying([&] { return calls.write(fd.get(), data.data(), data.size()); });
     if (written < 0) return os_failure(errno);
-    if (written == 0) return std::unexpected("failed to write whole buffer");
+    if (written == 0) return failure("failed to write whole buffer");
     data.remove_prefix(static_cast<std::size_t>(written));
   }
   return {};
 }
 
-Result sync(const Fd& fd, const FileCalls& calls) {
+Result<void> sync(const Fd& fd, const FileCalls& calls) {
   if (calls.fsync(fd.get()) != 0) return os_failure(errno);
   return {};
 }
 
 // Closes through `calls`, where a failure counts: the last write-back errors
 // of some file systems only show up here.
-Result close_file(Fd& fd, const FileCalls& calls) {
+Result<void> close_file(Fd& fd, const FileCalls& calls) {
   if (calls.close(fd.release()) != 0) return os_failure(errno);
   return {};
 }
 
 // Writes, syncs and closes; the first failure ends it.
-Result store(Fd& fd, std::string_view content, bool with_sync, const FileCalls& calls) {
-  Result stored = write_all(fd, content, calls);
+Result<void> store(Fd& fd, std::string_view content, bool with_sync, const FileCalls& calls) {
+  Result<void> stored = write_all(fd, content, calls);
   if (stored && with_sync) stored = sync(fd, calls);
   if (stored) stored = close_file(fd, calls);
   return stored;
@@ -87,11 +85,11 @@ std::expected<Target, int> open_target(const std::filesystem::path& path, NewFil
 
 // A file that this save created is removed again when its write fails, unless
 // the path has meanwhile come to name another file.
-Result write_new(const std::filesystem::path& path, Fd fd, std::string_view content,
-                 const FileCalls& calls) {
+Result<void> write_new(const std::filesystem::path& path, Fd fd, std::string_view content,
+                       const FileCalls& calls) {
   struct stat created {};
   if (::fstat(fd.get(), &created) != 0) return os_failure(errno);
-  Result stored = store(fd, content, true, calls);
+  Result<void> stored = store(fd, content, true, calls);
   struct stat named {};
   if (!stored && ::lstat(path.c_str(), &named) == 0 && same_file(named, created)) {
     ::unlink(path.c_str());
@@ -101,8 +99,8 @@ Result write_new(const std::filesystem::path& path, Fd fd, std::string_view cont
 
 // Devices and pipes have no length to cut and often cannot sync; they take
 // the bytes as they come.
-Result write_in_place(Fd fd, const struct stat& old, std::string_view content,
-                      const FileCalls& calls) {
+Result<void> write_in_place(Fd fd, const struct stat& old, std::string_view content,
+                            const FileCalls& calls) {
   const bool regular = S_ISREG(old.st_mode);
   if (regular && retrying([&] { return ::ftruncate(fd.get(), 0); }) != 0) {
     return os_failure(errno);
@@ -143,16 +141,15 @@ enum class Replacement { done, refused };
 
 // Errors which say that the folder takes no new file there, or that the new
 // file cannot get the old one's owner. Writing in place still works then.
-std::expected<Replacement, std::string> refused_or_failed(int error) {
+Result<Replacement> refused_or_failed(int error) {
   if (error == EACCES || error == EPERM || error == EROFS || error == EXDEV || error == EBUSY) {
     return Replacement::refused;
   }
   return os_failure(error);
 }
 
-std::expected<Replacement, std::string> replace(const std::filesystem::path& path,
-                                                const struct stat& old, std::string_view content,
-                                                const FileCalls& calls) {
+Result<Replacement> replace(const std::filesystem::path& path, const struct stat& old,
+                            std::string_view content, const FileCalls& calls) {
   // A file renamed over a symbolic link would replace the link, and one renamed
   // over a name of a hard-linked file would part it from the other names.
   struct stat named {};
@@ -181,7 +178,7 @@ std::expected<Replacement, std::string> replace(const std::filesystem::path& pat
   }
   if (::fchmod(temp.get(), old.st_mode & 07777) != 0) return os_failure(errno);
 
-  if (Result stored = store(temp, content, true, calls); !stored) {
+  if (Result<void> stored = store(temp, content, true, calls); !stored) {
     return std::unexpected(std::move(stored.error()));
   }
   if (::rename(temp_path.c_str(), path.c_str()) != 0) return refused_or_failed(errno);
@@ -193,9 +190,8 @@ std::expected<Replacement, std::string> replace(const std::filesystem::path& pat
 
 }  // namespace
 
-std::expected<void, std::string> write_document(const std::filesystem::path& path,
-                                                std::string_view content, NewFile new_file,
-                                                const FileCalls& calls) {
+Result<void> write_document(const std::filesystem::path& path, std::string_view content,
+                            NewFile new_file, const FileCalls& calls) {
   auto target = open_target(path, new_file);
   if (!target) return os_failure(target.error());
   if (target->created) return write_new(path, std::move(target->fd), content, calls);

@@ -4,11 +4,12 @@
 #include <unistd.h>
 
 #include <cstddef>
-#include <expected>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "result.hpp"
 
 namespace host {
 
@@ -33,9 +34,8 @@ enum class NewFile {
 // folder that takes no new file are rewritten in place. Opening never waits
 // for another process: a pipe that nothing reads fails at once. Failures are
 // texts such as "Permission denied (os error 13)".
-std::expected<void, std::string> write_document(const std::filesystem::path& path,
-                                                std::string_view content,
-                                                NewFile new_file = NewFile::as_umask_allows,
-                                                const FileCalls& calls = {});
+Result<void> write_document(const std::filesystem::path& path, std::string_view content,
+                            NewFile new_file = NewFile::as_umask_allows,
+                            const FileCalls& calls = {});
 
 }  // namespace host

@@ -37,6 +37,16 @@ shell::menu::Submenu application_submenu() {
   return std::move(builder).finish();
 }
 
+// Its items act in the page, which hears them as these page events.
+shell::menu::Submenu file_submenu() {
+  SubmenuBuilder builder("File");
+  builder.add_page_item("Open\u2026", "file-open", "o")
+      .add_page_item("Save\u2026", "file-save", "s")
+      .separator()
+      .add_page_item("Start Over", "start-over", "n");
+  return std::move(builder).finish();
+}
+
 shell::menu::Submenu edit_submenu() {
   SubmenuBuilder builder("Edit");
   builder.add(Standard::undo)
@@ -58,7 +68,8 @@ shell::menu::Submenu window_submenu() {
 }  // namespace
 
 shell::Result<shell::menu::Menu> menu_hook(const shell::AppHandle&) {
-  return shell::menu::Menu{{application_submenu(), edit_submenu(), window_submenu()}};
+  return shell::menu::Menu{
+      {application_submenu(), file_submenu(), edit_submenu(), window_submenu()}};
 }
 
 }  // namespace host

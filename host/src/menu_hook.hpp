@@ -6,8 +6,9 @@
 
 namespace host {
 
-// The application menu: the application submenu, "Edit" and "Window", built
-// from standard items only. The handle is not needed.
+// The application menu: the application submenu, "File", "Edit" and
+// "Window". File's items act in the page, the others are standard items.
+// The handle is not needed.
 shell::Result<shell::menu::Menu> menu_hook(const shell::AppHandle& app);
 
 }  // namespace host

@@ -33,7 +33,7 @@ void open_config(shell::Invocation& invocation) {
 
 void answer_with_document(shell::Responder responder, const std::filesystem::path& path) {
   auto content = read_document(path);
-  if (!content) return std::move(responder).reject(content.error());
+  if (!content) return std::move(responder).reject(content.error().message);
   LastFolder::from_environment().remember(path);
   std::move(responder).resolve({{"path", path_text(path)},
                                 {"name", path_text(path.filename())},

@@ -16,12 +16,12 @@ namespace {
 
 }  // namespace
 
-std::unexpected<std::string> os_failure(int error) {
+std::unexpected<shell::Error> os_failure(int error) {
   char buffer[256] = {};
   const char* text = error_text(strerror_r(error, buffer, sizeof buffer), buffer);
   const std::string number = std::to_string(error);
-  return std::unexpected((text != nullptr ? std::string(text) : "Unknown error " + number) +
-                         " (os error " + number + ")");
+  return failure((text != nullptr ? std::string(text) : "Unknown error " + number) + " (os error " +
+                 number + ")");
 }
 
 std::expected<Fd, int> open_file(const char* path, int flags, mode_t mode) {

@@ -4,16 +4,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <expected>
 #include <string>
 #include <utility>
+
+#include "result.hpp"
 
 // What the host's file code shares about system calls.
 namespace host {
 
 // A failed call as the page is told of it: the system's text for the error
 // number, then the number, as in "Permission denied (os error 13)".
-std::unexpected<std::string> os_failure(int error);
+std::unexpected<shell::Error> os_failure(int error);
 
 // Makes `call` again for as long as a signal interrupts it.
 template <class Call>

@@ -9,12 +9,12 @@ std::string described(std::string_view command, const char* key) {
   return "argument \"" + std::string(key) + "\" of command \"" + std::string(command) + "\"";
 }
 
-std::expected<std::string, std::string> read_text(std::string_view command,
-                                                  const nlohmann::json& args, const char* key) {
+Result<std::string> read_text(std::string_view command, const nlohmann::json& args,
+                              const char* key) {
   const auto found = args.find(key);
-  if (found == args.end()) return std::unexpected("missing " + described(command, key));
+  if (found == args.end()) return failure("missing " + described(command, key));
   if (!found->is_string()) {
-    return std::unexpected("invalid " + described(command, key) + ": expected a string");
+    return failure("invalid " + described(command, key) + ": expected a string");
   }
   return found->get<std::string>();
 }
@@ -30,18 +30,19 @@ std::string last_component(std::string_view name) {
 
 // Absent, or an absolute folder: a relative one would depend on the host's
 // working folder, of which the page knows nothing.
-std::expected<std::optional<std::filesystem::path>, std::string> read_folder(
-    std::string_view command, const nlohmann::json& args, const char* key) {
+Result<std::optional<std::filesystem::path>> read_folder(std::string_view command,
+                                                         const nlohmann::json& args,
+                                                         const char* key) {
   if (!args.contains(key)) return std::nullopt;
   auto text = read_text(command, args, key);
   if (!text) return std::unexpected(std::move(text.error()));
   if (text->find('\0') != std::string::npos) {
-    return std::unexpected("invalid " + described(command, key) +
-                           ": a folder path cannot hold a NUL character");
+    return failure("invalid " + described(command, key) +
+                   ": a folder path cannot hold a NUL character");
   }
   std::filesystem::path folder(std::move(*text));
   if (!folder.is_absolute()) {
-    return std::unexpected("invalid " + described(command, key) + ": expected an absolute path");
+    return failure("invalid " + described(command, key) + ": expected an absolute path");
   }
   return folder;
 }
@@ -74,11 +75,10 @@ std::expected<bool, std::string> read_flag(std::string_view command, const nlohm
 
 }  // namespace
 
-std::expected<SaveArguments, std::string> read_save_arguments(std::string_view command,
-                                                              const nlohmann::json& args) {
+Result<SaveArguments> read_save_arguments(std::string_view command, const nlohmann::json& args) {
   if (!args.is_object()) {
-    return std::unexpected("invalid arguments of command \"" + std::string(command) +
-                           "\": expected an object");
+    return failure("invalid arguments of command \"" + std::string(command) +
+                   "\": expected an object");
   }
   auto content = read_text(command, args, "content");
   if (!content) return std::unexpected(std::move(content.error()));
@@ -87,8 +87,8 @@ std::expected<SaveArguments, std::string> read_save_arguments(std::string_view c
   // On its way to the system a name ends at a NUL, which would cut it short
   // without a word.
   if (default_name->find('\0') != std::string::npos) {
-    return std::unexpected("invalid " + described(command, "defaultName") +
-                           ": a file name cannot hold a NUL character");
+    return failure("invalid " + described(command, "defaultName") +
+                   ": a file name cannot hold a NUL character");
   }
   auto default_folder = read_folder(command, args, "defaultFolder");
   if (!default_folder) return std::unexpected(std::move(default_folder.error()));

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "result.hpp"
 
 namespace host {
 
@@ -39,7 +40,6 @@ struct SaveArguments {
 // command, as does a "defaultName" that holds a NUL. Of "defaultName" only
 // the last component is kept ("/" or "\\" separate), so "../x.tlxc" proposes
 // "x.tlxc" and "folder/" an empty name.
-std::expected<SaveArguments, std::string> read_save_arguments(std::string_view command,
-                                                              const nlohmann::json& args);
+Result<SaveArguments> read_save_arguments(std::string_view command, const nlohmann::json& args);
 
 }  // namespace host

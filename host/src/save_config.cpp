@@ -32,7 +32,7 @@ shell::SaveRequest save_request(SaveArguments& arguments, const LastFolder& last
 void save_config(shell::Invocation& invocation) {
   auto& responder = invocation.responder;
   auto arguments = read_save_arguments(invocation.command, invocation.args);
-  if (!arguments) return std::move(responder).reject(arguments.error());
+  if (!arguments) return std::move(responder).reject(arguments.error().message);
 
   auto* dialog = invocation.app.facility<shell::DialogFacility>();
   if (!dialog) return std::move(responder).reject("The save panel is not available");
@@ -45,7 +45,7 @@ void save_config(shell::Invocation& invocation) {
   if (!path) return std::move(responder).reject(path.error().message);
   const auto new_file = arguments->owner_only ? NewFile::owner_only : NewFile::as_umask_allows;
   if (auto written = write_document(*path, arguments->content, new_file); !written) {
-    return std::move(responder).reject(written.error());
+    return std::move(responder).reject(written.error().message);
   }
   last_folder.remember(*path);
   std::move(responder).resolve(path_text(*path));

@@ -4,6 +4,12 @@ namespace shell::detail {
 
 const std::string_view kBridgeScript = R"js((function () {
   'use strict';
+  // Only the application's own pages get a bridge. Where a platform cannot
+  // limit its document scripts to them (WebKit's WKUserScript has no address
+  // list), this is what keeps the bridge from other pages.
+  if (location.protocol !== 'gcw:' || location.host !== 'app') {
+    return;
+  }
   const handler = window.webkit.messageHandlers.gcw;
   // Taken before the page's own scripts run, which might replace them.
   const stringify = JSON.stringify;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/app_info_facility.hpp"
+#include "common/window_facility.hpp"
 
 namespace shell::detail {
 namespace {
@@ -37,6 +38,7 @@ Facility* CommandRouter::find_facility(std::string_view name) const {
 Result<void> CommandRouter::initialise(const Settings& settings) {
   const AppHandle self = handle();
   builtins_.push_back(make_app_info_facility(settings.product));
+  builtins_.push_back(make_window_facility());
   std::vector<std::string_view> names;
   for (const auto* list : {&builtins_, &facilities_}) {
     for (const auto& facility : *list) {

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "common/handle_access.hpp"
 #include "common/panel_claims.hpp"
@@ -12,7 +14,7 @@ namespace {
 
 using detail::PanelHost;
 
-constexpr PageCommand kCommands[] = {{"message"}, {"save"}};
+constexpr PageCommand kCommands[] = {{"message"}, {"save"}, {"ask"}};
 
 constexpr std::string_view kPageScript = R"js((function () {
   'use strict';
@@ -29,7 +31,13 @@ constexpr std::string_view kPageScript = R"js((function () {
     return host.core.invoke('dialog.save', options === undefined ? {} : options);
   }
 
-  host.dialog = Object.freeze({ message: message, save: save });
+  // question: { text, secondaryText, buttons, defaultButton, cancelButton,
+  // destructiveButton }; answers the index of the button chosen.
+  function ask(question) {
+    return host.core.invoke('dialog.ask', question === undefined ? {} : question);
+  }
+
+  host.dialog = Object.freeze({ message: message, save: save, ask: ask });
 })();
 )js";
 
@@ -107,6 +115,42 @@ Result<std::string> optional_text(const Json& args, const char* key) {
   return args[key].get<std::string>();
 }
 
+Result<std::optional<std::size_t>> optional_button(const Json& args, const char* key,
+                                                   std::size_t count) {
+  if (!args.is_object() || !args.contains(key) || args[key].is_null()) return std::nullopt;
+  const auto& value = args[key];
+  if (!value.is_number_unsigned() || value.get<std::size_t>() >= count) {
+    return std::unexpected(
+        Error{std::string("The argument \"") + key + "\" must be the index of one of the buttons"});
+  }
+  return value.get<std::size_t>();
+}
+
+Result<detail::Question> read_question(const Json& args) {
+  detail::Question question;
+  auto text = optional_text(args, "text");
+  if (!text) return std::unexpected(text.error());
+  auto secondary = optional_text(args, "secondaryText");
+  if (!secondary) return std::unexpected(secondary.error());
+  question.text = std::move(*text);
+  question.secondary_text = std::move(*secondary);
+  const Json buttons = args.is_object() ? args.value("buttons", Json()) : Json();
+  const auto is_text = [](const Json& label) { return label.is_string(); };
+  if (!buttons.is_array() || buttons.empty() || !std::ranges::all_of(buttons, is_text)) {
+    return std::unexpected(Error{"The argument \"buttons\" must be a list of one or more texts"});
+  }
+  for (const auto& label : buttons) question.buttons.push_back(label.get<std::string>());
+  const auto count = question.buttons.size();
+  for (auto [key, field] : {std::pair{"defaultButton", &question.default_button},
+                            std::pair{"cancelButton", &question.cancel_button},
+                            std::pair{"destructiveButton", &question.destructive_button}}) {
+    auto button = optional_button(args, key, count);
+    if (!button) return std::unexpected(button.error());
+    *field = *button;
+  }
+  return question;
+}
+
 class StandardDialogFacility final : public DialogFacility {
  public:
   ~StandardDialogFacility() override { shutdown(); }
@@ -135,6 +179,8 @@ class StandardDialogFacility final : public DialogFacility {
       message(invocation);
     } else if (invocation.command == "dialog.save") {
       save_from_page(invocation);
+    } else if (invocation.command == "dialog.ask") {
+      ask(invocation);
     } else {
       return Handled::no;
     }
@@ -183,6 +229,25 @@ class StandardDialogFacility final : public DialogFacility {
     host_->show_message_panel(
         parent(), *text,
         [claim = std::move(claim), responder = std::move(invocation.responder)]() mutable {
+          std::move(responder).resolve(nullptr);
+        });
+  }
+
+  void ask(Invocation& invocation) {
+    auto question = read_question(invocation.args);
+    if (!question) {
+      std::move(invocation.responder).reject(question.error().message);
+      return;
+    }
+    // Modal for the window that asks, which shows one panel at a time.
+    const auto window = detail::parent_window(host_->windows(), invocation.access.window_label);
+    auto claim = claims_->claim(window);
+    if (!claim) return std::move(invocation.responder).reject(detail::another_panel_open().message);
+    host_->show_question_panel(
+        window, *question,
+        [claim = std::move(claim),
+         responder = std::move(invocation.responder)](detail::QuestionAnswer answer) mutable {
+          if (answer) return std::move(responder).resolve(*answer);
           std::move(responder).resolve(nullptr);
         });
   }

@@ -37,5 +37,6 @@ class PanelAnswer {
 
 using FilePanelAnswer = PanelAnswer<FileAnswer>;
 using MessagePanelAnswer = PanelAnswer<>;
+using QuestionPanelAnswer = PanelAnswer<QuestionAnswer>;
 
 }  // namespace shell::detail

@@ -32,7 +32,25 @@ using FileAnswer = Result<std::optional<FileLocation>>;
 // The answer of a panel that was closed before the user answered it.
 Error panel_closed_unanswered();
 
-// The platform's native panels and its main thread, for the dialog facility.
+// What the question panel asks: a text, a secondary text under it, and the
+// buttons in the order in which they are shown. The indices name buttons.
+struct Question {
+  std::string text;
+  std::string secondary_text;
+  std::vector<std::string> buttons;
+  std::optional<std::size_t> default_button;
+  // What Escape or closing the panel answers; without one, no button.
+  std::optional<std::size_t> cancel_button;
+  // The button whose action cannot be undone, shown as such.
+  std::optional<std::size_t> destructive_button;
+};
+
+// The button chosen, or none when the panel was dismissed without a cancel
+// button.
+using QuestionAnswer = std::optional<std::size_t>;
+
+// The platform's native panels, its windows and its main thread, for the
+// shell's facilities. Panels are titled with the application's name.
 // A panel's `done` is called exactly once, on the main thread: with the user's
 // answer, or with panel_closed_unanswered() when close_panels() comes first.
 class PanelHost {
@@ -54,6 +72,15 @@ class PanelHost {
                                UniqueFunction<void(FileAnswer)> done) = 0;
   virtual void show_message_panel(const std::optional<std::string>& parent, const std::string& text,
                                   UniqueFunction<void()> done) = 0;
+  // A question is answered once, also when close_panels() comes first (with
+  // its cancel button).
+  virtual void show_question_panel(const std::optional<std::string>& parent,
+                                   const Question& question,
+                                   UniqueFunction<void(QuestionAnswer)> done) = 0;
+
+  // Main thread. Closes the window with this label without asking its page
+  // first; nothing happens when it is not open.
+  virtual void close_window(std::string_view label) = 0;
 
   // Main thread. Closes every open panel; open file panels answer
   // panel_closed_unanswered().

@@ -1,10 +1,13 @@
 #include "gtk/app_window.hpp"
 
 #include "common/app_url.hpp"
+#include "common/page_events.hpp"
 #include "common/window_rules.hpp"
 #include "gtk/compositing.hpp"
 #include "gtk/context_menu.hpp"
 #include "gtk/navigation_policy.hpp"
+#include "gtk/page_event.hpp"
+#include "gtk/script_dialogs.hpp"
 
 namespace shell::gtk {
 namespace {
@@ -49,16 +52,19 @@ AppWindow::AppWindow(detail::PageCalls& calls, GtkApplication* application,
 
   keep_on_app_pages(view_.get());
   limit_context_menu(view_.get());
+  show_script_dialogs_natively(view_.get());
   if (settings.bridge)
     bridge_ = std::make_unique<Bridge>(calls, std::string(window.label), view_.get());
 
   g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(on_web_process_terminated),
                    this);
   g_signal_connect(gtk_window, "destroy", G_CALLBACK(on_destroy), this);
+  g_signal_connect(gtk_window, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect_after(gtk_window, "realize", G_CALLBACK(on_realize), this);
 }
 
 AppWindow::~AppWindow() {
+  settle_close_request(false);
   g_signal_handlers_disconnect_by_data(window_.get(), this);
   g_signal_handlers_disconnect_by_data(view_.get(), this);
   farewell_.reset();
@@ -73,6 +79,44 @@ void AppWindow::open() {
   if (settings_.focus) gtk_window_present(window_.get());
 }
 
+void AppWindow::close_without_asking() {
+  if (!open_) return;
+  settle_close_request(false);
+  closing_ = true;
+  gtk_window_close(window_.get());
+}
+
+gboolean AppWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  return static_cast<AppWindow*>(self)->ask_page_before_closing() ? TRUE : FALSE;
+}
+
+bool AppWindow::ask_page_before_closing() {
+  if (closing_) return false;
+  if (close_question_) return true;  // asked already
+  close_question_.reset(g_cancellable_new());
+  deliver_page_event(view_.get(), detail::kCloseRequestEvent, close_question_.get(),
+                     [this](PageAnswer answer) {
+                       settle_close_request(!answer || !detail::keeps_window_open(*answer));
+                     });
+  close_wait_.reset(g_timeout_source_new(detail::kCloseAnswerWait.count()));
+  g_source_set_callback(close_wait_.get(), on_close_answer_late, this, nullptr);
+  g_source_attach(close_wait_.get(), nullptr);
+  return true;
+}
+
+gboolean AppWindow::on_close_answer_late(gpointer self) {
+  static_cast<AppWindow*>(self)->settle_close_request(true);
+  return G_SOURCE_REMOVE;
+}
+
+void AppWindow::settle_close_request(bool close) {
+  if (close_question_) g_cancellable_cancel(close_question_.get());
+  close_question_.reset();
+  if (close_wait_) g_source_destroy(close_wait_.get());
+  close_wait_.reset();
+  if (close) close_without_asking();
+}
+
 void AppWindow::on_web_process_terminated(WebKitWebView* view,
                                           WebKitWebProcessTerminationReason reason, gpointer self) {
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
@@ -82,9 +126,9 @@ void AppWindow::on_web_process_terminated(WebKitWebView* view,
     webkit_web_view_load_uri(view, detail::app_url(window.settings_.url).c_str());
     return;
   }
-  window.farewell_ = std::make_unique<MessagePanel>(
-      window.window(), end.message,
-      [gtk_window = window.window()] { gtk_window_close(gtk_window); });
+  window.farewell_ = std::make_unique<MessagePanel>(window.window(), end.message,
+                                                    // The page is gone, so there is nobody to ask.
+                                                    [&window] { window.close_without_asking(); });
 }
 
 void AppWindow::on_destroy(GtkWidget*, gpointer self) {

@@ -33,9 +33,21 @@ class AppWindow {
   // Loads the configured page and shows the window as configured.
   void open();
 
+  // Closes the window without asking its page. Every other way to close it
+  // (the title bar, Close Window, Quit) puts the close request to the page
+  // first, which answers whether the window may close.
+  void close_without_asking();
+
  private:
   static void on_destroy(GtkWidget*, gpointer self);
   static void on_realize(GtkWidget*, gpointer self);
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_close_answer_late(gpointer self);
+
+  // Whether the window stays open for now: until the page has answered, or
+  // for good when it keeps the window.
+  bool ask_page_before_closing();
+  void settle_close_request(bool close);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                         gpointer self);
 
@@ -47,6 +59,10 @@ class AppWindow {
   // Says why the window closes after its page ended for good.
   std::unique_ptr<MessagePanel> farewell_;
   bool open_ = true;
+  bool closing_ = false;  // closing without asking
+  // While the page is asked: what cancels its answer, and the wait for it.
+  GObjectPtr<GCancellable> close_question_;
+  GSourcePtr close_wait_;
 };
 
 }  // namespace shell::gtk

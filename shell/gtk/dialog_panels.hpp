@@ -42,6 +42,14 @@ class FilePanel final : public Panel {
   detail::FilePanelAnswer answer_;
 };
 
+// A message dialog modal for `parent` (when there is one), titled with the
+// application's name and not with anything the page chose.
+GtkWidget* new_message_dialog(GtkWindow* parent, GtkMessageType type, const std::string& text,
+                              const std::string& secondary_text);
+
+// Adds a button showing `label` as it is (no mnemonic marks read into it).
+GtkWidget* add_dialog_button(GtkDialog* dialog, const std::string& label, gint response);
+
 // A message panel with one button.
 class MessagePanel final : public Panel {
  public:
@@ -54,6 +62,24 @@ class MessagePanel final : public Panel {
 
   GObjectPtr<GtkWidget> dialog_;
   detail::MessagePanelAnswer answer_;
+};
+
+// The question panel: the question's buttons in its order, the default one
+// suggested and taking Enter, the destructive one marked as such; Escape and
+// closing the panel answer its cancel button.
+class QuestionPanel final : public Panel {
+ public:
+  QuestionPanel(GtkWindow* parent, const detail::Question& question,
+                UniqueFunction<void(detail::QuestionAnswer)> done);
+  ~QuestionPanel() override;
+  bool answered() const override { return answer_.given(); }
+
+ private:
+  static void on_response(GtkDialog*, gint response, gpointer self);
+
+  GObjectPtr<GtkWidget> dialog_;
+  std::optional<std::size_t> cancel_button_;
+  detail::QuestionPanelAnswer answer_;
 };
 
 }  // namespace shell::gtk

@@ -52,6 +52,7 @@ Result<void> GtkPlatform::install(const menu::Menu& menu) {
         Error{std::string("the application cannot register: ") + owned->message});
   }
   install_application_menu(application_.get(), menu);
+  menu_ = menu;
   g_signal_connect(application_.get(), "activate", G_CALLBACK(on_activate), this);
   return {};
 }
@@ -78,7 +79,7 @@ void GtkPlatform::open_windows() {
     if (!window.create_at_start) continue;
     auto opened = std::make_unique<AppWindow>(calls_, application_.get(), web_context_.get(),
                                               window, settings_);
-    add_window_menu_actions(GTK_APPLICATION_WINDOW(opened->window()), opened->view());
+    add_window_menu_actions(GTK_APPLICATION_WINDOW(opened->window()), opened->view(), menu_);
     opened->open();
     windows_.add(std::move(opened));
   }

@@ -43,6 +43,7 @@ class GtkPlatform final : public detail::Platform {
   GObjectPtr<WebKitWebContext> web_context_;
   WindowList windows_;
   GtkPanelHost panels_{windows_};
+  menu::Menu menu_;  // installed; each window gets the actions of its page items
 };
 
 }  // namespace shell::gtk

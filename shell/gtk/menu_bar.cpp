@@ -9,6 +9,7 @@
 
 #include "gtk/about_dialog.hpp"
 #include "gtk/gobject_ptr.hpp"
+#include "gtk/page_event.hpp"
 #include "gtk/standard_items.hpp"
 
 namespace shell::gtk {
@@ -69,7 +70,22 @@ void on_hide(GSimpleAction*, GVariant*, gpointer app) {
   }
 }
 
-void on_quit(GSimpleAction*, GVariant*, gpointer app) { g_application_quit(G_APPLICATION(app)); }
+// Quitting closes every window, each as its close button would, so that each
+// page is asked first; the application ends with its last window.
+void on_quit(GSimpleAction*, GVariant*, gpointer app) {
+  GList* windows = gtk_application_get_windows(GTK_APPLICATION(app));
+  if (!windows) {
+    g_application_quit(G_APPLICATION(app));
+    return;
+  }
+  // A window may go while the others are asked.
+  const GListPtr copied(g_list_copy(windows));
+  std::vector<GObjectPtr<GtkWindow>> held;
+  for (GList* window = copied.get(); window; window = window->next) {
+    held.push_back(add_ref(GTK_WINDOW(window->data)));
+  }
+  for (const auto& window : held) gtk_window_close(window.get());
+}
 
 void on_edit(GSimpleAction* action, GVariant*, gpointer view) {
   const auto* command =
@@ -82,6 +98,17 @@ void on_minimize(GSimpleAction*, GVariant*, gpointer window) {
 }
 
 void on_close(GSimpleAction*, GVariant*, gpointer window) { gtk_window_close(GTK_WINDOW(window)); }
+
+// The action of a page item: hands its event to the window's page.
+constexpr char kPageEventKey[] = "shell-page-event";
+
+void on_page_item(GSimpleAction* action, GVariant*, gpointer view) {
+  const auto* event =
+      static_cast<const std::string*>(g_object_get_data(G_OBJECT(action), kPageEventKey));
+  deliver_page_event(WEBKIT_WEB_VIEW(view), *event, nullptr, [](PageAnswer) {});
+}
+
+std::string page_item_action(const menu::PageItem& item) { return "page-" + item.event; }
 
 // An action that calls `callback` with `target` for as long as `target` lives.
 GObjectPtr<GSimpleAction> make_action(std::string_view name, GCallback callback, gpointer target) {
@@ -119,6 +146,13 @@ GObjectPtr<GMenu> make_submenu(MenuBar& bar, GtkApplication* app, const menu::Su
   };
 
   for (const auto& entry : submenu.entries) {
+    if (const auto* page_item = std::get_if<menu::PageItem>(&entry)) {
+      const std::string action = "win." + page_item_action(*page_item);
+      g_menu_append(section.get(), menu_label(page_item->title).c_str(), action.c_str());
+      if (!page_item->key.empty())
+        bar.accelerators.emplace_back(action, "<Primary>" + page_item->key);
+      continue;
+    }
     const auto* item = std::get_if<menu::Item>(&entry);
     if (!item) {
       end_section();
@@ -159,7 +193,8 @@ void install_application_menu(GtkApplication* app, const menu::Menu& menu) {
   gtk_application_set_menubar(app, G_MENU_MODEL(bar.model.get()));
 }
 
-void add_window_menu_actions(GtkApplicationWindow* window, WebKitWebView* view) {
+void add_window_menu_actions(GtkApplicationWindow* window, WebKitWebView* view,
+                             const menu::Menu& menu) {
   auto add = [window](menu::Standard kind, GCallback callback, gpointer target) {
     auto action = make_action(standard_item(kind)->action, callback, target);
     g_action_map_add_action(G_ACTION_MAP(window), G_ACTION(action.get()));
@@ -171,6 +206,16 @@ void add_window_menu_actions(GtkApplicationWindow* window, WebKitWebView* view) 
   }
   add(menu::Standard::minimize, G_CALLBACK(on_minimize), window);
   add(menu::Standard::close_window, G_CALLBACK(on_close), window);
+  for (const auto& submenu : menu.submenus) {
+    for (const auto& entry : submenu.entries) {
+      const auto* item = std::get_if<menu::PageItem>(&entry);
+      if (!item) continue;
+      auto action = make_action(page_item_action(*item), G_CALLBACK(on_page_item), view);
+      g_object_set_data_full(G_OBJECT(action.get()), kPageEventKey, new std::string(item->event),
+                             [](gpointer event) { delete static_cast<std::string*>(event); });
+      g_action_map_add_action(G_ACTION_MAP(window), G_ACTION(action.get()));
+    }
+  }
 }
 
 }  // namespace shell::gtk

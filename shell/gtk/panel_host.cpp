@@ -25,6 +25,16 @@ void GtkPanelHost::show_message_panel(const std::optional<std::string>& parent,
   open<MessagePanel>(window(parent), text, std::move(done));
 }
 
+void GtkPanelHost::show_question_panel(const std::optional<std::string>& parent,
+                                       const detail::Question& question,
+                                       UniqueFunction<void(detail::QuestionAnswer)> done) {
+  open<QuestionPanel>(window(parent), question, std::move(done));
+}
+
+void GtkPanelHost::close_window(std::string_view label) {
+  if (auto* window = windows_.find(label)) window->close_without_asking();
+}
+
 GtkWindow* GtkPanelHost::window(const std::optional<std::string>& label) const {
   auto* window = label ? windows_.find(*label) : nullptr;
   return window ? window->window() : nullptr;

@@ -23,6 +23,10 @@ class GtkPanelHost final : public detail::PanelHost {
                        UniqueFunction<void(detail::FileAnswer)> done) override;
   void show_message_panel(const std::optional<std::string>& parent, const std::string& text,
                           UniqueFunction<void()> done) override;
+  void show_question_panel(const std::optional<std::string>& parent,
+                           const detail::Question& question,
+                           UniqueFunction<void(detail::QuestionAnswer)> done) override;
+  void close_window(std::string_view label) override;
   void close_panels() override { panels_.clear(); }
 
  private:

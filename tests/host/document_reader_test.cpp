@@ -26,13 +26,13 @@ using test::PrintTo;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-using Read = std::expected<std::string, std::string>;
+using Read = Result<std::string>;
 
 std::string outcome(const Read& read) {
-  return read ? "read: " + *read : "refused: " + read.error();
+  return read ? "read: " + *read : "refused: " + read.error().message;
 }
 
-Read refused(std::string text) { return std::unexpected(std::move(text)); }
+Read refused(std::string text) { return failure(std::move(text)); }
 
 std::string repeated(char byte, std::size_t count) { return std::string(count, byte); }
 

@@ -42,9 +42,7 @@ bool same_inode(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-std::string error_of(const std::expected<void, std::string>& written) {
-  return written ? "" : written.error();
-}
+std::string error_of(const Result<void>& written) { return written ? "" : written.error().message; }
 
 std::string big_document() {
   std::string text;

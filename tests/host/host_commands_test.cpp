@@ -123,4 +123,47 @@ TEST_F(HostCommands, QuittingAnswersAnOpenPanelAndShowsNoMore) {
   EXPECT_TRUE(test::names_in(folder_.path()).empty());
 }
 
+// The page's own questions and its closing of the window, with the host's
+// grants.
+TEST_F(HostCommands, TheLeaveQuestionReachesThePanelAsAskedAndAnswersTheButtonChosen) {
+  const Json question = {{"text", "Save the configuration before closing?"},
+                         {"secondaryText", "If you don't save, it is lost."},
+                         {"buttons", {"Close Without Saving", "Cancel", "Save\u2026"}},
+                         {"defaultButton", 2},
+                         {"cancelButton", 1},
+                         {"destructiveButton", 0}};
+  for (const std::optional<std::size_t> chosen :
+       {std::optional<std::size_t>(0), std::optional<std::size_t>(2),
+        std::optional<std::size_t>()}) {
+    const auto answers = harness_->invoke("dialog.ask", question);
+    const auto panel = harness_->wait_for_panel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->kind, ShownPanel::Kind::question);
+    EXPECT_EQ(panel->parent, "main");
+    EXPECT_EQ(panel->question.text, "Save the configuration before closing?");
+    EXPECT_EQ(panel->question.secondary_text, "If you don't save, it is lost.");
+    EXPECT_THAT(panel->question.buttons,
+                ElementsAre("Close Without Saving", "Cancel", "Save\u2026"));
+    EXPECT_EQ(panel->question.default_button, 2u);
+    EXPECT_EQ(panel->question.cancel_button, 1u);
+    EXPECT_EQ(panel->question.destructive_button, 0u);
+    ASSERT_TRUE(harness_->platform().answer_question_panel(chosen));
+    EXPECT_EQ(harness_->answer_of(answers), resolved(chosen ? Json(*chosen) : Json()));
+  }
+}
+
+TEST_F(HostCommands, AQuestionOpenAtQuitAnswersItsCancelButton) {
+  const auto answers = harness_->invoke(
+      "dialog.ask", {{"text", "Go on?"}, {"buttons", {"Stop", "Go"}}, {"cancelButton", 0}});
+  ASSERT_TRUE(harness_->wait_for_panel());
+  harness_->finish();
+  EXPECT_EQ(harness_->answer_of(answers), resolved(0));
+}
+
+TEST_F(HostCommands, ThePageClosesItsWindowWithoutBeingAsked) {
+  const auto answers = harness_->invoke("window.close");
+  EXPECT_EQ(harness_->answer_of(answers), resolved(nullptr));
+  EXPECT_TRUE(harness_->run_until([&] { return harness_->platform().open_windows().empty(); }));
+}
+
 }  // namespace

@@ -128,6 +128,7 @@ TEST_F(WizardMenu, ShowsTheStandardItemsNamedAfterTheRunningApplication) {
       {kName,
        {"About Tunnelix Global Config Wizard", "-", "Hide Tunnelix Global Config Wizard\tCtrl+H",
         "-", "Quit Tunnelix Global Config Wizard\tCtrl+Q"}},
+      {"File", {"Open\u2026\tCtrl+O", "Save\u2026\tCtrl+S", "-", "Start Over\tCtrl+N"}},
       {"Edit",
        {"Undo\tCtrl+Z", "Redo\tShift+Ctrl+Z", "-", "Cut\tCtrl+X", "Copy\tCtrl+C", "Paste\tCtrl+V",
         "Select All\tCtrl+A"}},

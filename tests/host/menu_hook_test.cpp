@@ -10,7 +10,8 @@ namespace {
 
 using shell::menu::Standard;
 
-// One submenu as its title and entries, "-" standing for a separator.
+// One submenu as its title and entries, "-" standing for a separator and
+// "<title> -> <event> (<key>)" for a page item.
 struct Outline {
   std::string title;
   std::vector<std::string> entries;
@@ -35,6 +36,11 @@ std::vector<Outline> outline(const shell::menu::Menu& menu) {
   for (const auto& submenu : menu.submenus) {
     Outline& out = outlines.emplace_back(Outline{submenu.title, {}});
     for (const auto& entry : submenu.entries) {
+      if (const auto* page_item = std::get_if<shell::menu::PageItem>(&entry)) {
+        out.entries.push_back(page_item->title + " -> " + page_item->event + " (" + page_item->key +
+                              ")");
+        continue;
+      }
       const auto* item = std::get_if<shell::menu::Item>(&entry);
       out.entries.push_back(item ? kind_name(item->kind) : "-");
     }
@@ -48,10 +54,13 @@ shell::menu::Menu hook_menu() {
   return menu.value_or(shell::menu::Menu{});
 }
 
-TEST(MenuHook, BuildsTheThreeSubmenusOfStandardItemsInOrder) {
+TEST(MenuHook, BuildsTheFourSubmenusInOrderWithFileActingInThePage) {
   const std::vector<Outline> expected = {
       {"Tunnelix Global Config Wizard",
        {"about", "-", "services", "-", "hide", "hide_others", "show_all", "-", "quit"}},
+      {"File",
+       {"Open\u2026 -> file-open (o)", "Save\u2026 -> file-save (s)", "-",
+        "Start Over -> start-over (n)"}},
       {"Edit", {"undo", "redo", "-", "cut", "copy", "paste", "select_all"}},
       {"Window", {"minimize", "close_window"}},
   };

@@ -14,22 +14,21 @@ using nlohmann::json;
 struct ArgumentsCase {
   const char* name;
   json args;
-  std::expected<SaveArguments, std::string> expected;
+  Result<SaveArguments> expected;
 };
 
-std::unexpected<std::string> missing(const char* key) {
-  return std::unexpected("missing argument \"" + std::string(key) +
-                         "\" of command \"save_config\"");
+std::unexpected<shell::Error> missing(const char* key) {
+  return failure("missing argument \"" + std::string(key) + "\" of command \"save_config\"");
 }
 
-std::unexpected<std::string> not_text(const char* key) {
-  return std::unexpected("invalid argument \"" + std::string(key) +
-                         "\" of command \"save_config\": expected a string");
+std::unexpected<shell::Error> not_text(const char* key) {
+  return failure("invalid argument \"" + std::string(key) +
+                 "\" of command \"save_config\": expected a string");
 }
 
-std::unexpected<std::string> bad_folder(const char* why) {
-  return std::unexpected("invalid argument \"defaultFolder\" of command \"save_config\": " +
-                         std::string(why));
+std::unexpected<shell::Error> bad_folder(const char* why) {
+  return failure("invalid argument \"defaultFolder\" of command \"save_config\": " +
+                 std::string(why));
 }
 
 json with_folder(json folder) {
@@ -80,8 +79,8 @@ const ArgumentsCase kArgumentsCases[] = {
      SaveArguments{"x", "", std::nullopt}},
     {"default_name_with_nul",
      {{"content", "x"}, {"defaultName", std::string("a.tlxc\0.sh", 10)}},
-     std::unexpected("invalid argument \"defaultName\" of command \"save_config\": a file name "
-                     "cannot hold a NUL character")},
+     failure("invalid argument \"defaultName\" of command \"save_config\": a file name "
+             "cannot hold a NUL character")},
     {"content_with_nul_is_kept",
      {{"content", std::string("a\0b", 3)}, {"defaultName", "a.plist"}},
      SaveArguments{std::string("a\0b", 3), "a.plist", std::nullopt}},
@@ -98,9 +97,9 @@ const ArgumentsCase kArgumentsCases[] = {
      {{"content", "x"}, {"defaultName", 2}, {"defaultFolder", 3}},
      not_text("defaultName")},
     {"args_null", nullptr,
-     std::unexpected("invalid arguments of command \"save_config\": expected an object")},
+     failure("invalid arguments of command \"save_config\": expected an object")},
     {"args_array", json::array({"content", "defaultName"}),
-     std::unexpected("invalid arguments of command \"save_config\": expected an object")},
+     failure("invalid arguments of command \"save_config\": expected an object")},
 };
 
 class ReadSaveArguments : public testing::TestWithParam<ArgumentsCase> {};
@@ -109,13 +108,13 @@ TEST_P(ReadSaveArguments, ReadsTheTextsAndTheFolderOrNamesTheFirstBadKey) {
   const ArgumentsCase& test = GetParam();
   const auto read = read_save_arguments("save_config", test.args);
   ASSERT_EQ(read.has_value(), test.expected.has_value())
-      << (read ? "read" : read.error()) << " for " << test.args;
+      << (read ? "read" : read.error().message) << " for " << test.args;
   if (read) {
     EXPECT_EQ(read->content, test.expected->content);
     EXPECT_EQ(read->default_name, test.expected->default_name);
     EXPECT_EQ(read->default_folder, test.expected->default_folder);
   } else {
-    EXPECT_EQ(read.error(), test.expected.error());
+    EXPECT_EQ(read.error().message, test.expected.error().message);
   }
 }
 

@@ -2,7 +2,7 @@
 // Review with texts that read differently from what they are: the document
 // shows each such character as a mark and draws exactly what the same line
 // shows with the marks written in place of the characters; the saved and
-// copied documents keep them. The marks and notes themselves are tables in
+// copied documents keep them. A file's name and keys show theirs as well. The marks and notes themselves are tables in
 // tables/marks.js and tables/notes.js.
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
@@ -126,3 +126,19 @@ for (const [os, way] of [['windows', 'opened'], ['ios', 'entered']]) {
     assert.equal(calls[calls.length - 1][1].content, reviewed);
   });
 }
+
+test('a file\'s name and its keys show their marks in the status line and the "Not kept" list', async (t) => {
+  const name = 'invoice\u202Efdp.tlxc';
+  const file = JSON.stringify({ 'comment\u202E': 'x', 'import-url': 'examplecorp' });
+  const page = await browser.open(t, { initScripts: [bridgeScript(o.WAITING_HOST)] });
+  await w.chooseOs(page, 'windows');
+  await o.openThroughHost(page, o.hostFile('/srv/' + name, file));
+  const status = `Opened ${name}. Not kept from ${name}: "comment\u202E"`;
+  await w.waitForStatus(page, status);
+  const marks = (selector) => page.locator(selector).evaluateAll((found) => found.map((mark) => mark.dataset.mark));
+  assert.deepEqual(await marks('#status .text-mark'), ['⟨U+202E⟩', '⟨U+202E⟩', '⟨U+202E⟩']);
+  assert.equal(await page.locator('.not-kept p').textContent(), `Not kept from ${name}:`);
+  assert.deepEqual(await marks('.not-kept p .text-mark'), ['⟨U+202E⟩']);
+  assert.deepEqual(await o.notKeptList(page), ['"comment\u202E"']);
+  assert.deepEqual(await marks('.not-kept li .text-mark'), ['⟨U+202E⟩']);
+});

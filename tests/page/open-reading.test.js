@@ -160,3 +160,22 @@ test('a carriage return opened from a property list is saved as it was', async (
   assert.equal(shown, text.replace('2026-01-01T00:00:00.000Z', stamp));
   assert.deepEqual(readPlist(shown).profiles, [{ profile_name: 'line1\rline2', profile_path: 'a\r\nb' }]);
 });
+
+test('a long document shows whole, in blocks laid out only while in view', async (t) => {
+  const page = await openPage(t);
+  await w.chooseOs(page, 'windows');
+  const profiles = Array.from({ length: 2000 }, (_, i) => ({ profile_name: `Site ${i}`, profile_path: `C:\\p\\${i}.tlx` }));
+  const text = JSON.stringify({ profiles }, null, 2);
+  await o.openThroughHost(page, o.hostFile('/srv/long.tlxc', text));
+  await w.waitForStatus(page, 'Opened long.tlxc.');
+  const shown = await page.locator('pre.output').evaluate((pre) => ({
+    text: pre.textContent,
+    blocks: Array.from(pre.children, (block) => [block.className, getComputedStyle(block).contentVisibility]),
+  }));
+  assert.equal(shown.text, text);
+  assert.equal(shown.blocks.length, Math.ceil(text.split('\n').length / 200));
+  assert.ok(shown.blocks.every(([name, visibility]) => name === 'output-block' && visibility === 'auto'));
+  // The last line is there to scroll to.
+  await page.locator('pre.output').evaluate((pre) => { pre.scrollTop = pre.scrollHeight; });
+  await page.locator('pre.output').getByText('"profile_path": "C:\\\\p\\\\1999.tlx"').waitFor();
+});

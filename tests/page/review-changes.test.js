@@ -72,3 +72,17 @@ test('iOS: the time stamp of the opened file is no change; nothing is shown befo
   await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Opened'));
   assert.deepEqual(await changesShown(page), ['No changes since ios-app-config.plist was opened.']);
 });
+
+test('the answers read from the file survive being kept as plain data and restored', async (t) => {
+  const page = await browser.open(t);
+  await o.dropFiles(page, [{ name: 'corp.tlxc', text: OPENED }]);
+  await page.locator('#step-body h1', { hasText: 'Review & Finish' }).waitFor();
+  await w.goToStep(page, 'Settings');
+  await w.chooseSetting(page, 'security-level', 'insecure');
+  await w.goToStep(page, 'Review & Finish');
+  const before = await changesShown(page);
+  // As the host hands them back after the page's process ended: as JSON.
+  await page.evaluate(() => TLX_WIZARD.restore(JSON.parse(JSON.stringify(TLX_WIZARD.snapshot()))));
+  assert.deepEqual(await changesShown(page), before);
+  assert.deepEqual(before, ['Changes since corp.tlxc was opened:', 'security-level: legacy \u2192 insecure']);
+});

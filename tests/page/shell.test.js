@@ -49,8 +49,9 @@ function expectedPills(current) {
 
 test('the page directory holds exactly the page files', () => {
   assert.deepEqual(listFiles(path.join(ROOT, 'ui')).sort(), [
-    'assets/app.js', 'assets/bg.png', 'assets/cards.js', 'assets/data.js', 'assets/json-check.js',
-    'assets/keep.js', 'assets/marks.js', 'assets/plist-reader.js', 'assets/plist.js', 'assets/review-notes.js',
+    'assets/app.js', 'assets/bg.png', 'assets/cards.js', 'assets/data.js', 'assets/document-view.js',
+    'assets/json-check.js', 'assets/keep.js', 'assets/marks.js', 'assets/plist-reader.js', 'assets/plist.js',
+    'assets/review-notes.js', 'assets/session.js',
     'assets/styles.css', 'index.html',
   ]);
 });
@@ -79,8 +80,8 @@ test('the skeleton loads its style sheet and its plain scripts in order', async 
     viewport: 'width=device-width, initial-scale=1.0',
     styles: ['assets/styles.css'],
     scripts: [['assets/data.js', ''], ['assets/plist.js', ''], ['assets/plist-reader.js', ''],
-      ['assets/json-check.js', ''], ['assets/marks.js', ''], ['assets/cards.js', ''], ['assets/review-notes.js', ''],
-      ['assets/app.js', ''], ['assets/keep.js', '']],
+      ['assets/json-check.js', ''], ['assets/marks.js', ''], ['assets/document-view.js', ''], ['assets/cards.js', ''],
+      ['assets/review-notes.js', ''], ['assets/session.js', ''], ['assets/app.js', ''], ['assets/keep.js', '']],
     prev: ['nav-btn', '< Previous'],
     next: ['nav-btn primary'],
     footer: ['status', 'nav'],
@@ -98,9 +99,9 @@ test('the scripts publish their frozen objects and nothing else', async (t) => {
     return Object.getOwnPropertyNames(window).filter((name) => !own.has(name)).sort()
       .map((name) => [name, Object.isFrozen(window[name])]);
   });
-  assert.deepEqual(added, [['TLXCards', true], ['TLXDocuments', true], ['TLXJson', true], ['TLXMarks', true],
-    ['TLXPlist', true], ['TLXPlistReader', true], ['TLXReviewNotes', true], ['TLX_DATA', true],
-    ['TLX_WIZARD', true]]);
+  assert.deepEqual(added, [['TLXCards', true], ['TLXDocumentView', true], ['TLXDocuments', true], ['TLXJson', true],
+    ['TLXMarks', true], ['TLXPlist', true], ['TLXPlistReader', true], ['TLXReviewNotes', true], ['TLXSession', true],
+    ['TLX_DATA', true], ['TLX_WIZARD', true]]);
 });
 
 test('the first screen is Welcome with Previous hidden and Next disabled', async (t) => {

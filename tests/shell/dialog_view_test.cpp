@@ -208,6 +208,214 @@ TEST_P(FilePanelTest, APanelStillQueuedWhenTheApplicationQuitsIsNeverShown) {
   EXPECT_FALSE(std::ranges::any_of(test::Harness::toplevels(), is_file_chooser));
 }
 
+// What a message dialog shows: its title, texts and buttons in order.
+struct ShownQuestion {
+  std::string title;
+  std::string text;
+  std::string secondary_text;
+  std::vector<std::string> buttons;
+  bool operator==(const ShownQuestion&) const = default;
+};
+
+void PrintTo(const ShownQuestion& shown, std::ostream* os) {
+  *os << '"' << shown.title << "\" \"" << shown.text << "\" \"" << shown.secondary_text << "\" [";
+  for (const auto& button : shown.buttons) *os << " \"" << button << '"';
+  *os << " ]";
+}
+
+std::string text_property(GtkWindow* dialog, const char* name) {
+  gchar* text = nullptr;
+  g_object_get(dialog, name, &text, nullptr);
+  const shell::gtk::GCharPtr owned(text);
+  return text ? text : "";
+}
+
+// The dialog's buttons, in the order shown.
+std::vector<GtkWidget*> dialog_buttons(GtkWindow* dialog) {
+  for (gint response : {0, 1}) {
+    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response);
+    if (button) return test::children(gtk_widget_get_parent(button));
+  }
+  return {};
+}
+
+ShownQuestion shown_question(GtkWindow* dialog) {
+  ShownQuestion shown{gtk_window_get_title(dialog) ? gtk_window_get_title(dialog) : "",
+                      text_property(dialog, "text"),
+                      text_property(dialog, "secondary-text"),
+                      {}};
+  for (GtkWidget* button : dialog_buttons(dialog)) {
+    shown.buttons.emplace_back(gtk_button_get_label(GTK_BUTTON(button)));
+  }
+  return shown;
+}
+
+bool has_style(GtkWidget* widget, const char* style) {
+  return gtk_style_context_has_class(gtk_widget_get_style_context(widget), style);
+}
+
+constexpr char kQuestion[] =
+    "__HOST__.dialog.ask({ text: 'Keep the draft?', secondaryText: 'It goes otherwise.',"
+    " buttons: ['Throw_Away', 'Cancel', 'Keep\u2026'], defaultButton: 2, cancelButton: 1,"
+    " destructiveButton: 0 })";
+
+TEST_F(DialogTest, AQuestionIsAModalPanelTitledByTheApplicationWithItsButtonsInOrder) {
+  start_call(kQuestion);
+  auto* question = panel(is_message);
+  ASSERT_TRUE(question);
+  EXPECT_EQ(gtk_window_get_transient_for(question), harness_->window("main"));
+  EXPECT_TRUE(gtk_window_get_modal(question));
+  EXPECT_EQ(shown_question(question), (ShownQuestion{"Shell Fixture",
+                                                     "Keep the draft?",
+                                                     "It goes otherwise.",
+                                                     {"Throw_Away", "Cancel", "Keep\u2026"}}));
+  const auto buttons = dialog_buttons(question);
+  ASSERT_EQ(buttons.size(), 3u);
+  EXPECT_TRUE(has_style(buttons[0], "destructive-action"));
+  EXPECT_FALSE(has_style(buttons[1], "destructive-action") ||
+               has_style(buttons[1], "suggested-action"));
+  EXPECT_TRUE(has_style(buttons[2], "suggested-action"));
+  EXPECT_TRUE(gtk_widget_has_default(buttons[2]));
+  EXPECT_EQ(gtk_window_get_focus(question), buttons[2]);
+  gtk_dialog_response(GTK_DIALOG(question), 0);
+  EXPECT_EQ(outcome(), test::ok(0));
+}
+
+TEST_F(DialogTest, AQuestionAnswersTheButtonChosenAndEscapeItsCancelButton) {
+  const std::string without_cancel =
+      "__HOST__.dialog.ask({ text: 'Go on?', buttons: ['Stop', 'Go'] })";
+  struct Case {
+    const char* what;
+    std::string call;
+    gint response;
+    Json answer;
+  };
+  const Case cases[] = {
+      {"the first button", kQuestion, 0, 0},
+      {"the cancel button", kQuestion, 1, 1},
+      {"the default button", kQuestion, 2, 2},
+      {"Escape", kQuestion, GTK_RESPONSE_DELETE_EVENT, 1},
+      {"Escape without a cancel button", without_cancel, GTK_RESPONSE_DELETE_EVENT, nullptr},
+  };
+  for (const auto& [what, call, response, answer] : cases) {
+    start_call(call);
+    auto* question = panel(is_message);
+    ASSERT_TRUE(question) << what;
+    gtk_dialog_response(GTK_DIALOG(question), response);
+    EXPECT_EQ(outcome(), test::ok(answer)) << what;
+    harness_->run_until([&] { return !gtk_widget_get_mapped(GTK_WIDGET(question)); });
+  }
+}
+
+TEST_F(DialogTest, AQuestionThatCannotBeShownIsRefusedWithoutAPanel) {
+  const auto buttons = "The argument \"buttons\" must be a list of one or more texts";
+  struct Case {
+    const char* args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"{ text: 'Go on?' }", buttons},
+      {"{ text: 'Go on?', buttons: [] }", buttons},
+      {"{ text: 'Go on?', buttons: ['OK', 2] }", buttons},
+      {"{ text: 7, buttons: ['OK'] }", "The argument \"text\" must be a text"},
+      {"{ text: 'Go on?', buttons: ['OK'], defaultButton: 1 }",
+       "The argument \"defaultButton\" must be the index of one of the buttons"},
+      {"{ text: 'Go on?', buttons: ['OK'], cancelButton: -1 }",
+       "The argument \"cancelButton\" must be the index of one of the buttons"},
+      {"{ text: 'Go on?', buttons: ['OK'], destructiveButton: 'OK' }",
+       "The argument \"destructiveButton\" must be the index of one of the buttons"},
+  };
+  for (const auto& [args, error] : cases) {
+    EXPECT_EQ(test::invoke_source(*harness_, "dialog.ask", args), test::error(error)) << args;
+  }
+  EXPECT_FALSE(std::ranges::any_of(test::Harness::toplevels(), [](GtkWindow* window) {
+    return is_message(window) && gtk_widget_get_mapped(GTK_WIDGET(window));
+  }));
+}
+
+TEST_F(DialogTest, AQuestionWaitsForNoOtherPanelOfItsWindow) {
+  start_call("__HOST__.dialog.message('Saved, more or less')");
+  ASSERT_TRUE(panel(is_message));
+  EXPECT_EQ(test::invoke_source(*harness_, "dialog.ask", "{ text: 'Go on?', buttons: ['Go'] }"),
+            test::error("Another dialog is already open."));
+}
+
+TEST_F(DialogTest, QuittingWhileAQuestionIsOpenAnswersItsCancelButton) {
+  start_call(kQuestion);
+  ASSERT_TRUE(panel(is_message));
+  auto* dialog = harness_->handle().facility<shell::DialogFacility>();
+  ASSERT_TRUE(dialog);
+  dialog->shutdown();
+  EXPECT_EQ(outcome(), test::ok(1));
+}
+
+// The engine's own script dialogs, as the page opens them.
+struct ScriptDialogCase {
+  const char* name;
+  const char* call;  // answers once the dialog is answered
+  std::vector<std::string> buttons;
+  gint response;
+  const char* typed;  // into a prompt's field, when not null
+  Json answer;
+};
+
+class ScriptDialogTest : public DialogTest, public testing::WithParamInterface<ScriptDialogCase> {};
+
+TEST_P(ScriptDialogTest, IsShownAsTheApplicationsOwnDialogWithoutThePagesAddress) {
+  const auto& dialog_case = GetParam();
+  // Later, so that starting the call has answered before the dialog holds
+  // the page up.
+  start_call(std::string("new Promise((done) => setTimeout(() => done(") + dialog_case.call +
+             "), 300))");
+  auto* dialog = panel(is_message);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(gtk_window_get_transient_for(dialog), harness_->window("main"));
+  EXPECT_TRUE(gtk_window_get_modal(dialog));
+  const auto shown = shown_question(dialog);
+  EXPECT_EQ(shown.title, "Shell Fixture");
+  EXPECT_EQ(shown.text, "Proceed with care");
+  EXPECT_EQ(shown.buttons, dialog_case.buttons);
+  for (const auto& text : test::shown_texts(GTK_WIDGET(dialog))) {
+    EXPECT_EQ(text.find("gcw:"), std::string::npos) << text;
+    EXPECT_EQ(text.find("JavaScript"), std::string::npos) << text;
+  }
+  if (dialog_case.typed) {
+    auto* entry = test::find_widget(GTK_WIDGET(dialog), GTK_TYPE_ENTRY);
+    ASSERT_TRUE(entry);
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(entry)), "as it was");
+    gtk_entry_set_text(GTK_ENTRY(entry), dialog_case.typed);
+  }
+  gtk_dialog_response(GTK_DIALOG(dialog), dialog_case.response);
+  EXPECT_EQ(outcome(), test::ok(dialog_case.answer));
+}
+
+const ScriptDialogCase kScriptDialogs[] = {
+    {"Alert", "(window.alert('Proceed with care'), 'shown')", {"OK"}, 1, nullptr, "shown"},
+    {"ConfirmOk", "window.confirm('Proceed with care')", {"Cancel", "OK"}, 1, nullptr, true},
+    {"ConfirmCancel", "window.confirm('Proceed with care')", {"Cancel", "OK"}, 0, nullptr, false},
+    {"ConfirmEscape",
+     "window.confirm('Proceed with care')",
+     {"Cancel", "OK"},
+     GTK_RESPONSE_DELETE_EVENT,
+     nullptr,
+     false},
+    {"PromptOk",
+     "window.prompt('Proceed with care', 'as it was')",
+     {"Cancel", "OK"},
+     1,
+     "typed",
+     "typed"},
+    {"PromptCancel",
+     "window.prompt('Proceed with care', 'as it was')",
+     {"Cancel", "OK"},
+     0,
+     "typed",
+     nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Page, ScriptDialogTest, testing::ValuesIn(kScriptDialogs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Panels, FilePanelTest, testing::ValuesIn(kPanelKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 

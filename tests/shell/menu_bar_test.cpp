@@ -36,6 +36,7 @@ using test::press;
 using test::shown_menu_bar;
 using test::shown_texts;
 using test::ShownSubmenu;
+using namespace std::chrono_literals;
 
 constexpr char kQuitChildFlag[] = "--quit-child";
 
@@ -46,6 +47,13 @@ constexpr shell::Settings kSettings{
                 .version = "1.2.3",
                 .identifier = "net.tunnelix.MenuBarFixture"},
     .windows = test::kFixtureWindows,
+};
+
+// The same with the bridge, for pages that hear the window's events.
+constexpr shell::Settings kBridgedSettings{
+    .product = kSettings.product,
+    .windows = test::kFixtureWindows,
+    .bridge = true,
 };
 
 const AboutRecord kFixtureRecord{
@@ -87,8 +95,8 @@ class MenuBarTest : public testing::Test {
  protected:
   // Starts the fixture application with `menu` and waits until its window
   // has the focus.
-  void start(shell::menu::Menu menu = fixture_menu()) {
-    auto started = Harness::start(builder_with(std::move(menu)), kSettings, test::kFixturePage);
+  void start(shell::menu::Menu menu = fixture_menu(), const shell::Settings& settings = kSettings) {
+    auto started = Harness::start(builder_with(std::move(menu)), settings, test::kFixturePage);
     ASSERT_TRUE(started) << started.error().message;
     harness_ = std::move(*started);
     window_ = GTK_WIDGET(harness_->window("main"));
@@ -262,6 +270,61 @@ TEST_F(MenuBarTest, AboutDialogShowsTheRecordsIcon) {
   EXPECT_EQ(std::vector<std::uint8_t>(shown, shown + 8),
             std::vector<std::uint8_t>(std::begin(kPixels), std::end(kPixels)));
   gtk_widget_destroy(GTK_WIDGET(dialog));
+}
+
+// The fixture's menu with items of its own that act in the page.
+shell::menu::Menu menu_with_page_items() {
+  auto menu = fixture_menu();
+  shell::menu::SubmenuBuilder file("File");
+  file.add_page_item("Open_It\u2026", "file-open", "o").separator().add_page_item("Reset", "reset");
+  menu.submenus.insert(menu.submenus.begin() + 1, std::move(file).finish());
+  return menu;
+}
+
+// The page records each window event it hears and each key that reaches it.
+constexpr char kRecordEvents[] =
+    "window.heard = []; window.keys = [];"
+    "for (const event of ['file-open', 'reset', 'close-request']) {"
+    "  __HOST__.window.on(event, () => { window.heard.push(event);"
+    "    return event === 'close-request' ? window.mayClose : undefined; });"
+    "}"
+    "window.mayClose = false;"
+    "document.addEventListener('keydown', (e) => window.keys.push(e.key));";
+
+TEST_F(MenuBarTest, PageItemsShowTheirKeysAndHandTheirEventsToThePage) {
+  ASSERT_NO_FATAL_FAILURE(start(menu_with_page_items(), kBridgedSettings));
+  GtkWidget* bar = find_widget(window_, GTK_TYPE_MENU_BAR);
+  ASSERT_NE(bar, nullptr);
+  const auto shown = shown_menu_bar(bar);
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[1], (ShownSubmenu{"File", {"Open_It\u2026\tCtrl+O", "-", "Reset"}}));
+  gtk_widget_grab_focus(GTK_WIDGET(view_));
+  script(kRecordEvents);
+
+  // The menu takes its key before the page's own key handlers see it.
+  press("ctrl+o");
+  EXPECT_TRUE(harness_->run_until([&] { return script("return window.heard;").size() == 1; }));
+  GtkWidget* file_menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(children(bar).at(1)));
+  ASSERT_NE(file_menu, nullptr);
+  gtk_menu_item_activate(GTK_MENU_ITEM(children(file_menu).back()));
+  EXPECT_TRUE(harness_->run_until([&] { return script("return window.heard;").size() == 2; }));
+  EXPECT_EQ(script("return window.heard;"), Json::array({"file-open", "reset"}));
+  EXPECT_EQ(script("return window.keys.filter((key) => key.toLowerCase() === 'o');"),
+            Json::array());
+}
+
+TEST_F(MenuBarTest, QuitAsksThePageWhichMayKeepTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(start(fixture_menu(), kBridgedSettings));
+  script(kRecordEvents);
+  press("ctrl+q");
+  ASSERT_TRUE(harness_->run_until([&] { return script("return window.heard;").size() == 1; }));
+  Harness::run_for(1500ms);
+  EXPECT_EQ(script("return window.heard;"), Json::array({"close-request"}));
+  EXPECT_TRUE(harness_->window("main"));
+
+  script("window.mayClose = true;");
+  press("ctrl+q");
+  EXPECT_TRUE(harness_->run_until([&] { return gtk_application_get_windows(app_) == nullptr; }));
 }
 
 // Tells the parent, once, that the application's window has the focus and

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/menu_check.hpp"
 #include "shell/menu.hpp"
@@ -10,6 +11,7 @@ namespace {
 
 using shell::menu::AboutRecord;
 using shell::menu::Item;
+using shell::menu::PageItem;
 using shell::menu::Separator;
 using shell::menu::Standard;
 using shell::menu::Submenu;
@@ -63,6 +65,55 @@ TEST(MenuCheck, RefusesWhatNoPlatformCanShow) {
   for (const auto& [what, menu, expected] : cases) {
     EXPECT_EQ(problem(menu), expected) << what;
   }
+}
+
+TEST(MenuCheck, PageItemsNeedATitleAnEventAndKeysOfTheirOwn) {
+  const PageItem open{"Open\u2026", "file-open", "o"};
+  struct Case {
+    const char* what;
+    std::vector<PageItem> items;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"items with keys and one without",
+       {open, {"Save", "file-save", "s"}, {"Reset", "reset"}},
+       "accepted"},
+      {"a digit as key", {{"First", "step-1", "1"}}, "accepted"},
+      {"no title", {{"", "file-open", "o"}}, "menu \"File\", entry 1: a page item needs a title"},
+      {"no event",
+       {{"Open", "", "o"}},
+       "menu \"File\", entry 1: the page item's event \"\" is not lower-case letters, digits and "
+       "hyphens"},
+      {"an event in capitals",
+       {{"Open", "FileOpen", "o"}},
+       "menu \"File\", entry 1: the page item's event \"FileOpen\" is not lower-case letters, "
+       "digits and hyphens"},
+      {"an event that would be script",
+       {{"Open", "x');alert('", "o"}},
+       "menu \"File\", entry 1: the page item's event \"x');alert('\" is not lower-case letters, "
+       "digits and hyphens"},
+      {"a key of two letters",
+       {{"Open", "file-open", "ctrl+o"}},
+       "menu \"File\", entry 1: the page item's key \"ctrl+o\" is not one lower-case letter or "
+       "digit"},
+      {"a capital key",
+       {{"Open", "file-open", "O"}},
+       "menu \"File\", entry 1: the page item's key \"O\" is not one lower-case letter or digit"},
+      {"an event twice",
+       {open, {"Open again", "file-open", "p"}},
+       "menu \"File\", entry 2: a second page item for the event \"file-open\""},
+      {"a key twice",
+       {open, {"Other", "other", "o"}},
+       "menu \"File\", entry 2: a second page item on the key \"o\""},
+  };
+  for (const auto& [what, items, expected] : cases) {
+    Submenu file{"File", {}};
+    for (const auto& item : items) file.entries.emplace_back(item);
+    EXPECT_EQ(problem({{file}}), expected) << what;
+  }
+  // An event or a key taken in another submenu counts as well.
+  EXPECT_EQ(problem({{{"File", {open}}, {"Other", {PageItem{"Again", "again", "o"}}}}}),
+            "menu \"Other\", entry 1: a second page item on the key \"o\"");
 }
 
 }  // namespace

@@ -58,25 +58,47 @@ void FakePlatform::post_to_main_thread(shell::UniqueFunction<void()> work) {
 void FakePlatform::show_save_panel(const std::optional<std::string>& parent,
                                    const shell::SaveRequest& request,
                                    shell::UniqueFunction<void(shell::detail::FileAnswer)> done) {
-  panels_.push_back({{ShownPanel::Kind::save, parent, request, {}, {}},
+  panels_.push_back({{ShownPanel::Kind::save, parent, request, {}, {}, {}},
                      std::make_unique<shell::detail::FilePanelAnswer>(std::move(done)),
+                     nullptr,
                      nullptr});
 }
 
 void FakePlatform::show_open_panel(const std::optional<std::string>& parent,
                                    const shell::OpenRequest& request,
                                    shell::UniqueFunction<void(shell::detail::FileAnswer)> done) {
-  panels_.push_back({{ShownPanel::Kind::open, parent, {}, request, {}},
+  panels_.push_back({{ShownPanel::Kind::open, parent, {}, request, {}, {}},
                      std::make_unique<shell::detail::FilePanelAnswer>(std::move(done)),
+                     nullptr,
                      nullptr});
 }
 
 void FakePlatform::show_message_panel(const std::optional<std::string>& parent,
                                       const std::string& text, shell::UniqueFunction<void()> done) {
-  panels_.push_back({{ShownPanel::Kind::message, parent, {}, {}, text},
+  panels_.push_back({{ShownPanel::Kind::message, parent, {}, {}, text, {}},
                      nullptr,
-                     std::make_unique<shell::detail::MessagePanelAnswer>(std::move(done))});
+                     std::make_unique<shell::detail::MessagePanelAnswer>(std::move(done)),
+                     nullptr});
 }
+
+void FakePlatform::show_question_panel(
+    const std::optional<std::string>& parent, const shell::detail::Question& question,
+    shell::UniqueFunction<void(shell::detail::QuestionAnswer)> done) {
+  panels_.push_back({{ShownPanel::Kind::question, parent, {}, {}, {}, question},
+                     nullptr,
+                     nullptr,
+                     std::make_unique<shell::detail::QuestionPanelAnswer>(std::move(done))});
+}
+
+void FakePlatform::close_panels() {
+  // As the desktop's do: an open question answers its cancel button.
+  for (auto& panel : panels_) {
+    if (panel.question) panel.question->give(panel.shown.question.cancel_button);
+  }
+  panels_.clear();
+}
+
+void FakePlatform::close_window(std::string_view label) { std::erase(open_, label); }
 
 void FakePlatform::open_start_windows() {
   for (const auto& window : settings_.windows) {
@@ -108,6 +130,14 @@ bool FakePlatform::answer_file_panel(shell::detail::FileAnswer answer) {
   auto panel = std::move(panels_.front());
   panels_.pop_front();
   panel.file->give(std::move(answer));
+  return true;
+}
+
+bool FakePlatform::answer_question_panel(shell::detail::QuestionAnswer answer) {
+  if (panels_.empty() || !panels_.front().question) return false;
+  auto panel = std::move(panels_.front());
+  panels_.pop_front();
+  panel.question->give(answer);
   return true;
 }
 

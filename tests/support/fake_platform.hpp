@@ -22,12 +22,13 @@ namespace test {
 
 // A panel as the dialog facility asked for it.
 struct ShownPanel {
-  enum class Kind { save, open, message };
+  enum class Kind { save, open, message, question };
   Kind kind;
   std::optional<std::string> parent;  // the label of the window it is modal for
   shell::SaveRequest save;            // of a save panel
   shell::OpenRequest open;            // of an open panel
   std::string text;                   // of a message panel
+  shell::detail::Question question;   // of a question panel
 };
 
 // The main thread's queue. It outlives the platform in whatever still posts
@@ -70,7 +71,11 @@ class FakePlatform final : public shell::detail::Platform,
                        shell::UniqueFunction<void(shell::detail::FileAnswer)> done) override;
   void show_message_panel(const std::optional<std::string>& parent, const std::string& text,
                           shell::UniqueFunction<void()> done) override;
-  void close_panels() override { panels_.clear(); }
+  void show_question_panel(
+      const std::optional<std::string>& parent, const shell::detail::Question& question,
+      shell::UniqueFunction<void(shell::detail::QuestionAnswer)> done) override;
+  void close_window(std::string_view label) override;
+  void close_panels() override;
 
   std::vector<std::string_view> open_windows() const override { return open_; }
 
@@ -89,12 +94,14 @@ class FakePlatform final : public shell::detail::Platform,
   // Answers the oldest panel still shown; false when there is none.
   bool answer_file_panel(shell::detail::FileAnswer answer);
   bool answer_message_panel();
+  bool answer_question_panel(shell::detail::QuestionAnswer answer);
 
  private:
   struct Open {
     ShownPanel shown;
     std::unique_ptr<shell::detail::FilePanelAnswer> file;
     std::unique_ptr<shell::detail::MessagePanelAnswer> message;
+    std::unique_ptr<shell::detail::QuestionPanelAnswer> question;
   };
 
   const shell::Settings& settings_;

@@ -29,12 +29,19 @@ inline std::string invoke_script(const std::string& command, const shell::Json& 
   return invoke_source_script(command, args.dump());
 }
 
+// The page's call of `command` with the arguments that the script expression
+// `args_source` makes, answered.
+inline shell::Json invoke_source(Harness& harness, const std::string& command,
+                                 std::string_view args_source) {
+  auto result = harness.run_script("main", invoke_source_script(command, args_source));
+  EXPECT_TRUE(result) << command << ": " << result.error().message;
+  return result ? *result : shell::Json();
+}
+
 // The page's call of `command`, answered.
 inline shell::Json invoke(Harness& harness, const std::string& command,
                           const shell::Json& args = shell::Json::object()) {
-  auto result = harness.run_script("main", invoke_script(command, args));
-  EXPECT_TRUE(result) << command << ": " << result.error().message;
-  return result ? *result : shell::Json();
+  return invoke_source(harness, command, args.dump());
 }
 
 // Starts `call`, page script that gives a promise, without waiting for it;

@@ -89,9 +89,10 @@
   // WebKitGTK tells assistive technology about a node added to a live region
   // but not about changed text, so each message is a node of its own (a
   // paragraph: a bare span would not be one), and a message repeated is
-  // announced again.
+  // announced again. A file's name or a key in it may hold a character that
+  // reorders the message, so such characters show as marks.
   function statusMessage(msg) {
-    return msg ? [el('span', { role: 'paragraph', text: msg })] : [];
+    return msg ? [el('span', { role: 'paragraph' }, TLXMarks.draw(msg))] : [];
   }
 
   // ---- Render cycle ------------------------------------------------------
@@ -172,6 +173,21 @@
   function goPrev() {
     if (current === 0) return;
     current -= 1;
+    render();
+    focusStepHeading();
+  }
+
+  function showReview() {
+    current = steps.length - 1;
+    render();
+    focusStepHeading();
+  }
+
+  // Welcome with no answers, as after a fresh start.
+  function startOver() {
+    Object.assign(state, emptyAnswers());
+    opened = null;
+    current = 0;
     render();
     focusStepHeading();
   }
@@ -564,7 +580,7 @@
       tabindex: '0',
       role: 'region',
       'aria-label': 'Configuration document',
-    }, TLXMarks.draw(buildConfig(state))));
+    }, TLXDocumentView.contentOf(buildConfig(state), TLXMarks.draw)));
     body.appendChild(copyControls());
     renderNotes(body);
     renderNotKept(body);
@@ -658,7 +674,10 @@
       notes: TLXReviewNotes.notesFor(state),
       inPlace: notesInPlace,
       onLeaveOut: leaveOut,
-      opened: opened && { name: opened.name, changes: TLXReviewNotes.changesSince(opened.answers, state) },
+      opened: opened && {
+        name: opened.name,
+        changes: TLXReviewNotes.changesSince(answersFrom(opened.answers), state),
+      },
     });
   }
 
@@ -708,20 +727,27 @@
   // time, so Ctrl+O then does nothing rather than fail.
   let hostPanelPending = false;
 
+
+  // Resolves true once the document was saved (or offered as a download).
   async function createConfig() {
     const content = buildConfig(state);
     const name = saveName();
+    const answers = TLXSession.mark();
     const core = hostCore();
     if (!core) {
       offerDownload(content, name);
-      return;
+      TLXSession.settle(answers);
+      return true;
     }
     hostPanelPending = true;
     try {
       const answer = await core.invoke('save_config', saveArguments(content, name));
       setStatus(answer ? 'Saved to: ' + answer : 'Save cancelled.');
+      if (answer) TLXSession.settle(answers);
+      return Boolean(answer);
     } catch (failure) {
       setStatus('Error saving: ' + failureText(failure));
+      return false;
     } finally {
       hostPanelPending = false;
     }
@@ -737,7 +763,8 @@
 
   // The file opened last: its name, its folder (none for a file dropped or
   // picked in a browser, which has no path), the places left out of it and
-  // the answers read from it, which Review compares with the answers now.
+  // the answers read from it as plain data, which Review compares with the
+  // answers now and which the host keeps with them.
   let opened = null;
   let fileInput = null;
 
@@ -785,7 +812,7 @@
   }
 
   // JSON.parse decides; the walk that says where only runs once it refused.
-  function readJson(text) {
+  function parseJson(text) {
     let value;
     try {
       value = JSON.parse(text);
@@ -796,7 +823,7 @@
     if (value === null || typeof value !== 'object' || Array.isArray(value)) {
       throw new Refusal('its top level is ' + describeJson(value) + ', not an object');
     }
-    return jsonNode(value, repeatsByObject(text), []);
+    return value;
   }
 
   function integerValue(text) {
@@ -831,10 +858,45 @@
     return plistNode(read.value);
   }
 
-  function readDocumentTree(text) {
+  const CARDS_PER_STEP = 5000;
+  const READ_AT_ONCE = 256 * 1024;
+
+  // Reading as steps, each a part of the time that a large document takes;
+  // opening runs them as tasks of their own, so that the page goes on
+  // answering keys meanwhile.
+  function* readingSteps(text, chosenOs) {
     if (text.trim() === '') throw new Refusal('it is empty');
-    if (/^\s*</.test(text)) return { kind: 'plist', root: readPlist(text) };
-    return { kind: 'json', root: readJson(text) };
+    let tree;
+    if (/^\s*</.test(text)) {
+      tree = { kind: 'plist', root: readPlist(text) };
+    } else {
+      const value = parseJson(text);
+      yield;
+      tree = { kind: 'json', root: jsonNode(value, repeatsByObject(text), []) };
+    }
+    yield;
+    return yield* readAnswers(tree, chosenOs);
+  }
+
+  function readNow(text, chosenOs) {
+    const steps = readingSteps(text, chosenOs);
+    for (;;) {
+      const step = steps.next();
+      if (step.done) return step.value;
+    }
+  }
+
+  function nextTask() {
+    return new Promise((resolve) => setTimeout(resolve));
+  }
+
+  async function readInTasks(text, chosenOs) {
+    const steps = readingSteps(text, chosenOs);
+    for (;;) {
+      const step = steps.next();
+      if (step.done) return step.value;
+      await nextTask();
+    }
   }
 
   // Where a left-out member sat, in the words of the Review notes, counting
@@ -954,16 +1016,21 @@
     return record;
   }
 
-  // Every card of the file is loaded, also past the limit of the "+" button.
-  function readCards(node, members, section, notKept) {
+  // Every card of the file is loaded, also past the limit of the "+" button;
+  // a step ends after each few thousand.
+  function* readCards(node, members, section, notKept) {
     const kind = CARD_KINDS[section];
     if (node.type !== 'array') {
       notKept.push(place('', section));
       return [kind.makeEmpty()];
     }
-    const records = node.items()
-      .map((item, index) => readCard(item, members, kind, kind.title + ' ' + (index + 1), notKept))
-      .filter((record) => record !== null);
+    const records = [];
+    const items = node.items();
+    for (let index = 0; index < items.length; index += 1) {
+      if (index > 0 && index % CARDS_PER_STEP === 0) yield;
+      const record = readCard(items[index], members, kind, kind.title + ' ' + (index + 1), notKept);
+      if (record !== null) records.push(record);
+    }
     return records.length > 0 ? records : [kind.makeEmpty()];
   }
 
@@ -1014,14 +1081,14 @@
 
   // Reads one top-level member into `answers`; false when it was left out.
   // A string time stamp counts as read: every build stamps a new one.
-  function readMember(key, node, answers, isPlist, notKept) {
+  function* readMember(key, node, answers, isPlist, notKept) {
     if (key === 'settings') {
       readSettings(node, answers.settings, notKept);
     } else if (key === 'proxies') {
-      answers.proxies = readCards(node, PROXY_MEMBERS, key, notKept);
+      answers.proxies = yield* readCards(node, PROXY_MEMBERS, key, notKept);
     } else if (key === 'profiles') {
       const members = isPlist ? APP_CONFIG_PROFILE_MEMBERS : PROFILE_MEMBERS;
-      answers.profiles = readCards(node, members, key, notKept);
+      answers.profiles = yield* readCards(node, members, key, notKept);
     } else if (key === 'import-url' && node.type === 'string') {
       answers.url = node.value;
       noteSpaces('URL / SiteTag', node.value, notKept);
@@ -1033,13 +1100,13 @@
     return true;
   }
 
-  function readAnswers(tree, chosenOs) {
+  function* readAnswers(tree, chosenOs) {
     const isPlist = tree.kind === 'plist';
     const answers = emptyAnswers();
     const notKept = [];
     noteRepeats(tree.root, '', notKept);
     for (const [key, node] of tree.root.pairs()) {
-      if (!readMember(key, node, answers, isPlist, notKept)) notKept.push(place('', key));
+      if (!(yield* readMember(key, node, answers, isPlist, notKept))) notKept.push(place('', key));
     }
     answers.os = isPlist ? 'ios' : jsonPlatform(answers.settings, chosenOs);
     return { answers, notKept };
@@ -1074,24 +1141,51 @@
     return text;
   }
 
+  // The answers as plain values, in a copy that the wizard's later changes
+  // leave as it is; cheaper than a structured clone of a large document's.
+  function plainCopy(answers) {
+    return {
+      ...answers,
+      profiles: answers.profiles.map((record) => ({ ...record })),
+      proxies: answers.proxies.map((record) => ({ ...record })),
+      settings: [...answers.settings],
+    };
+  }
+
+  const REPLACE_ANSWERS = 1;
+
+  function agreesToReplace(name) {
+    const text = 'Opening ' + name + ' replaces the answers entered so far.';
+    const question = {
+      text,
+      buttons: ['Cancel', 'Replace Answers'],
+      defaultButton: REPLACE_ANSWERS,
+      cancelButton: 0,
+    };
+    return TLXSession.ask(question, { text, ok: REPLACE_ANSWERS })
+      .then((answer) => answer === REPLACE_ANSWERS);
+  }
+
   // The answers are replaced only once the text has been read and the
   // administrator has agreed, so a refused file or a Cancel changes nothing.
-  function openText(name, text, path) {
+  async function openText(name, text, path) {
+    // A document of usual size is read and shown in the task that got it.
+    const inTasks = text.length > READ_AT_ONCE;
     let read;
     try {
-      read = readAnswers(readDocumentTree(text), state.os);
+      read = inTasks ? await readInTasks(text, state.os) : readNow(text, state.os);
     } catch (error) {
       if (!(error instanceof Refusal)) throw error;
       setStatus(couldNotOpen(name, error.message));
       return;
     }
-    if (hasEnteredAnswers() &&
-        !window.confirm('Opening ' + name + ' replaces the answers entered so far.')) {
-      return;
-    }
-    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: structuredClone(read.answers) };
+    if (hasEnteredAnswers() && !(await agreesToReplace(name))) return;
+    if (inTasks) await nextTask();
+    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: plainCopy(read.answers) };
     Object.assign(state, read.answers);
+    TLXSession.settle();
     current = state.os === null ? 0 : steps.length - 1;
+    if (inTasks) await nextTask();
     render();
     focusStepHeading();
     setStatus(openedStatus());
@@ -1102,7 +1196,7 @@
   async function openFromHost(core, command) {
     try {
       const file = await core.invoke(command, {});
-      if (file) openText(file.name, file.content, file.path);
+      if (file) await openText(file.name, file.content, file.path);
     } catch (failure) {
       // The host words its refusals as the page does.
       setStatus(failureText(failure));
@@ -1194,7 +1288,7 @@
       setStatus(couldNotOpen(file.name, failure.message));
       return;
     }
-    openText(file.name, text, null);
+    await openText(file.name, text, null);
   }
 
   function chooseFileInBrowser() {
@@ -1291,8 +1385,8 @@
   function renderNotKept(body) {
     if (!opened || opened.notKept.length === 0) return;
     body.appendChild(el('div', { class: 'not-kept' }, [
-      el('p', { text: 'Not kept from ' + opened.name + ':' }),
-      el('ul', {}, opened.notKept.map((where) => el('li', { text: where }))),
+      el('p', {}, TLXMarks.draw('Not kept from ' + opened.name + ':')),
+      el('ul', {}, opened.notKept.map((where) => el('li', {}, TLXMarks.draw(where)))),
     ]));
   }
 
@@ -1345,7 +1439,7 @@
   // is refused.
   window.TLXDocuments = Object.freeze({
     read(text, chosenOs = null) {
-      const read = readAnswers(readDocumentTree(text), chosenOs);
+      const read = readNow(text, chosenOs);
       return { answers: plainAnswers(read.answers), notKept: read.notKept };
     },
     build: (answers) => buildConfig(answersFrom(answers)),
@@ -1384,6 +1478,16 @@
     byId('next').addEventListener('click', goNext);
     byId('prev').addEventListener('click', goPrev);
     listenForOpening();
+    TLXSession.attach({
+      answers: () => state,
+      hasPlatform: () => state.os !== null,
+      onReview: () => current === steps.length - 1,
+      showReview,
+      startOver,
+      createConfig,
+      open: startOpen,
+      setStatus,
+    });
     render();
     openStartFile();
   });

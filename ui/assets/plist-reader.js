@@ -11,6 +11,8 @@
   const VALUE_TYPES = new Set(['dict', 'array', 'string', 'integer', 'real', 'date', 'data', 'true', 'false']);
   const KNOWN_NAMES = ['key', 'string', 'dict', 'array', 'integer', 'true', 'false', 'real', 'date', 'data',
     'plist', 'version'];
+  const KNOWN_BY_LENGTH = [];
+  for (const known of KNOWN_NAMES) (KNOWN_BY_LENGTH[known.length] ||= []).push(known);
   const END_TAGS = new Map(KNOWN_NAMES.map((known) => [known, '</' + known + '>']));
   const NOT_WELL_FORMED = 'it is not well-formed XML';
 
@@ -87,9 +89,11 @@
       while (isNameCharacter(text.charCodeAt(at), false)) at += 1;
       // The names of a property list come back as the same strings, which
       // spares a new string for every element of a large file.
-      const length = at - start;
-      for (const known of KNOWN_NAMES) {
-        if (known.length === length && text.startsWith(known, start)) return known;
+      const known = KNOWN_BY_LENGTH[at - start];
+      if (known) {
+        for (const candidate of known) {
+          if (text.startsWith(candidate, start)) return candidate;
+        }
       }
       return text.slice(start, at);
     }

@@ -16,6 +16,8 @@
   // whole document unreadable, so they are left out.
   const UNWRITABLE = /[\0-\x08\x0B\x0C\x0E-\x1F\uD800-\uDFFF\uFFFE\uFFFF]/gu;
 
+  const NEEDS_CHANGE = /[&<>\r\0-\x08\x0B\x0C\x0E-\x1F\uD800-\uDFFF\uFFFE\uFFFF]/u;
+
   // How many characters of the text the written document leaves out.
   function countLeftOut(s) {
     return (String(s).match(UNWRITABLE) || []).length;
@@ -25,7 +27,10 @@
   // carriage return would be read back as a line feed by every XML reader;
   // as a character reference it survives.
   function escapeXml(s) {
-    return String(s).replace(UNWRITABLE, '')
+    const text = String(s);
+    // Most texts need nothing; a large document holds tens of thousands.
+    if (!NEEDS_CHANGE.test(text)) return text;
+    return text.replace(UNWRITABLE, '')
       .replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/\r/g, '&#13;');
   }
 

@@ -47,7 +47,18 @@ struct Item {
 
 struct Separator {};
 
-using Entry = std::variant<Item, Separator>;
+// An item of the application's own that acts in the page: choosing it hands
+// `event` to the page of the active window as a page event (the page hears
+// it through __HOST__.window.on). `key` is a lower-case letter or digit
+// pressed with the platform's command modifier (Ctrl, Command); empty for
+// none.
+struct PageItem {
+  std::string title;
+  std::string event;
+  std::string key{};
+};
+
+using Entry = std::variant<Item, Separator, PageItem>;
 
 struct Submenu {
   std::string title;
@@ -59,14 +70,16 @@ struct Menu {
 };
 
 // Collects one submenu's entries in order. The shell checks the menu that the
-// menu hook returns: every submenu has a title, and the one About item has its
-// record.
+// menu hook returns: every submenu has a title, the one About item has its
+// record, and each page item has a title, an event of its own and a key that
+// no other page item takes.
 class SubmenuBuilder {
  public:
   explicit SubmenuBuilder(std::string title);
 
   SubmenuBuilder& add(Standard kind);
   SubmenuBuilder& add_about(AboutRecord record);
+  SubmenuBuilder& add_page_item(std::string title, std::string event, std::string key = {});
   SubmenuBuilder& separator();
 
   Submenu finish() &&;

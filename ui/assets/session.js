@@ -1,0 +1,168 @@
+// What a desktop program does around the wizard: it knows whether the
+// answers hold unsaved changes, asks its questions with the program's own
+// dialogs, acts on the File menu and asks before the answers go. Publishes
+// TLXSession, to which the wizard engine lends what it needs (attach).
+(function () {
+  'use strict';
+
+  const LEAVE_QUESTION = {
+    text: 'Save the configuration before closing?',
+    secondaryText: "If you don't save, the changes since the last save will be lost.",
+    buttons: ['Close Without Saving', 'Cancel', 'Save\u2026'],
+    defaultButton: 2,
+    cancelButton: 1,
+    destructiveButton: 0,
+  };
+  const CLOSE_WITHOUT_SAVING = 0;
+  const SAVE = 2;
+
+  // Where the program's own question cannot be asked (a browser), a plain
+  // confirmation stands in for it; OK leaves without saving.
+  const CLOSE_CONFIRMATION = 'Close without saving? The changes since the last save will be lost.';
+  const START_OVER_CONFIRMATION =
+    'Start over without saving? The changes since the last save will be lost.';
+  const NO_PLATFORM_TO_SAVE = 'Choose the operating system before saving.';
+
+  // What the engine lends (see attach), and the answers as they were at the
+  // last save, open or start, in the form that answersText gives.
+  let wizard = null;
+  let settled = null;
+  // One question about leaving at a time.
+  let leaving = false;
+
+  function hostSection(name, member) {
+    const host = window.__HOST__;
+    const section = host && host[name];
+    return section && typeof section[member] === 'function' ? section : null;
+  }
+
+  // Equal texts for answers that mean the same: the order in which the
+  // settings were chosen does not count, and neither does a choice made and
+  // withdrawn again.
+  function answersText(answers) {
+    const settings = Array.from(answers.settings)
+      .sort(([a], [b]) => (a < b ? -1 : Number(a > b)));
+    return JSON.stringify([answers.os, answers.url, answers.profiles, answers.proxies, settings]);
+  }
+
+  function mark() {
+    return answersText(wizard.answers());
+  }
+
+  // The answers now (or as marked before a save) are the saved ones.
+  function settle(marked) {
+    settled = marked === undefined ? mark() : marked;
+  }
+
+  function hasUnsavedChanges() {
+    return wizard !== null && mark() !== settled;
+  }
+
+  // Asks with the host's message dialog and answers the index of the button
+  // chosen. A question that the host cannot show (another dialog is open)
+  // is cancelled, so nothing goes unasked. Without the host (a browser) the
+  // page's own confirmation asks `fallback.text`, and OK answers
+  // `fallback.ok`.
+  async function ask(question, fallback) {
+    const dialog = hostSection('dialog', 'ask');
+    if (!dialog) return window.confirm(fallback.text) ? fallback.ok : question.cancelButton;
+    try {
+      return await dialog.ask(question);
+    } catch (failure) {
+      return question.cancelButton;
+    }
+  }
+
+  // Saving as "Create Config!" does on Review, where the document is seen;
+  // true once it was saved.
+  async function saveOnReview() {
+    if (!wizard.hasPlatform()) {
+      wizard.setStatus(NO_PLATFORM_TO_SAVE);
+      return false;
+    }
+    if (!wizard.onReview()) wizard.showReview();
+    return wizard.createConfig();
+  }
+
+  // Runs `leave` at once when nothing is unsaved; else asks first, and runs
+  // it unless the user cancels, or saves and the save does not succeed.
+  async function leaveAfterAsking(leave, confirmation) {
+    if (!hasUnsavedChanges()) {
+      leave();
+      return;
+    }
+    if (leaving) return;
+    leaving = true;
+    try {
+      const answer = await ask(LEAVE_QUESTION, { text: confirmation, ok: CLOSE_WITHOUT_SAVING });
+      if (answer === CLOSE_WITHOUT_SAVING || (answer === SAVE && await saveOnReview())) leave();
+    } finally {
+      leaving = false;
+    }
+  }
+
+  // The host asks before its window closes; false keeps the window, which
+  // the page then closes itself once the user agrees.
+  function onCloseRequest() {
+    if (!hasUnsavedChanges()) return true;
+    const hostWindow = hostSection('window', 'close');
+    leaveAfterAsking(() => hostWindow.close(), CLOSE_CONFIRMATION);
+    return false;
+  }
+
+  function startOver() {
+    leaveAfterAsking(() => {
+      wizard.startOver();
+      settle();
+    }, START_OVER_CONFIRMATION);
+  }
+
+  // Save… on the File menu: on Review it is "Create Config!"; elsewhere it
+  // shows Review first, so that nothing is saved unseen.
+  function save() {
+    if (!wizard.hasPlatform()) {
+      wizard.setStatus(NO_PLATFORM_TO_SAVE);
+    } else if (wizard.onReview()) {
+      wizard.createConfig();
+    } else {
+      wizard.showReview();
+    }
+  }
+
+  function onBeforeUnload(event) {
+    if (!hasUnsavedChanges()) return;
+    event.preventDefault();
+    event.returnValue = '';
+  }
+
+  const SHORTCUTS = { s: save, n: startOver };
+
+  // The File menu's keys for a browser (Ctrl+N only where the browser lets
+  // the page have it); in the host the menu takes them first.
+  function onShortcut(event) {
+    if (!(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey) return;
+    const action = SHORTCUTS[(event.key || '').toLowerCase()];
+    if (!action) return;
+    event.preventDefault();
+    if (!event.repeat) action();
+  }
+
+  // engine: answers() gives the wizard state; hasPlatform(), onReview();
+  // showReview() and startOver() draw; createConfig() saves and resolves
+  // true once saved; open() starts opening a file; setStatus(text).
+  function attach(engine) {
+    wizard = engine;
+    settle();
+    const hostWindow = hostSection('window', 'on');
+    if (hostWindow) {
+      hostWindow.on('close-request', onCloseRequest);
+      hostWindow.on('file-open', () => wizard.open());
+      hostWindow.on('file-save', save);
+      hostWindow.on('start-over', startOver);
+    }
+    document.addEventListener('keydown', onShortcut);
+    window.addEventListener('beforeunload', onBeforeUnload);
+  }
+
+  window.TLXSession = Object.freeze({ attach, ask, mark, settle });
+})();
