@@ -47,8 +47,8 @@ Result<std::optional<std::filesystem::path>> read_folder(std::string_view comman
   return folder;
 }
 
-std::expected<std::optional<DocumentType>, std::string> read_type(std::string_view command,
-                                                                  const nlohmann::json& args) {
+Result<std::optional<DocumentType>> read_type(std::string_view command,
+                                              const nlohmann::json& args) {
   constexpr const char* kKey = "extension";
   if (!args.contains(kKey)) return std::nullopt;
   auto text = read_text(command, args, kKey);
@@ -60,15 +60,14 @@ std::expected<std::optional<DocumentType>, std::string> read_type(std::string_vi
   for (const auto& type : kDocumentTypes) {
     known += (known.empty() ? "\"" : " or \"") + std::string(type.extension) + "\"";
   }
-  return std::unexpected("invalid " + described(command, kKey) + ": expected " + known);
+  return failure("invalid " + described(command, kKey) + ": expected " + known);
 }
 
-std::expected<bool, std::string> read_flag(std::string_view command, const nlohmann::json& args,
-                                           const char* key) {
+Result<bool> read_flag(std::string_view command, const nlohmann::json& args, const char* key) {
   const auto found = args.find(key);
   if (found == args.end()) return false;
   if (!found->is_boolean()) {
-    return std::unexpected("invalid " + described(command, key) + ": expected true or false");
+    return failure("invalid " + described(command, key) + ": expected true or false");
   }
   return found->get<bool>();
 }

@@ -28,7 +28,7 @@ struct SaveArguments {
   std::string default_name;  // proposed in the save panel's name field: a bare name
   std::optional<std::filesystem::path> default_folder;  // where the save panel starts
   std::optional<DocumentType> type{};  // offered, and added to a name without an extension
-  bool owner_only = false;           // a new file is for its owner alone: it holds a password
+  bool owner_only = false;             // a new file is for its owner alone: it holds a password
 };
 
 // Reads "content", then "defaultName", each a JSON string, then the optional

@@ -124,11 +124,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadSaveArguments, testing::ValuesIn(kArgumentsC
 TEST(ReadSaveArguments, ReadsTheDocumentsTypeAndWhetherItIsForItsOwnerAlone) {
   struct Case {
     json extra;
-    std::expected<std::pair<std::optional<std::string_view>, bool>, std::string> expected;
+    Result<std::pair<std::optional<std::string_view>, bool>> expected;
   };
   const auto invalid = [](const char* key, const char* why) {
-    return std::unexpected("invalid argument \"" + std::string(key) +
-                           "\" of command \"save_config\": " + why);
+    return failure("invalid argument \"" + std::string(key) +
+                   "\" of command \"save_config\": " + why);
   };
   for (const auto& [extra, expected] : {
            Case{json::object(), std::pair{std::nullopt, false}},
@@ -146,9 +146,10 @@ TEST(ReadSaveArguments, ReadsTheDocumentsTypeAndWhetherItIsForItsOwnerAlone) {
     json args = {{"content", "x"}, {"defaultName", "a"}};
     args.update(extra);
     const auto read = read_save_arguments("save_config", args);
-    ASSERT_EQ(read.has_value(), expected.has_value()) << (read ? "read" : read.error()) << args;
+    ASSERT_EQ(read.has_value(), expected.has_value())
+        << (read ? "read" : read.error().message) << args;
     if (!read) {
-      EXPECT_EQ(read.error(), expected.error());
+      EXPECT_EQ(read.error().message, expected.error().message);
       continue;
     }
     const auto filter = read->type ? std::optional(read->type->filter_name) : std::nullopt;
