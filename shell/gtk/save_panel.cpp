@@ -70,9 +70,9 @@ SavePanel::SavePanel(GtkWindow* parent, const SaveRequest& request,
 }
 
 SavePanel::~SavePanel() {
-  if (question_) {
-    g_signal_handlers_disconnect_by_data(question_.get(), this);
-    gtk_widget_destroy(question_.get());
+  if (question_) g_signal_handlers_disconnect_by_data(question_.get(), this);
+  for (const auto& question : {&question_, &answered_question_}) {
+    if (*question) gtk_widget_destroy(question->get());
   }
   g_signal_handlers_disconnect_by_data(dialog_.get(), this);
   gtk_widget_destroy(dialog_.get());
@@ -89,6 +89,7 @@ GObjectPtr<GFile> SavePanel::with_extension(GObjectPtr<GFile> file) const {
 }
 
 void SavePanel::ask_to_replace(GObjectPtr<GFile> file) {
+  if (answered_question_) gtk_widget_destroy(std::exchange(answered_question_, nullptr).get());
   question_ = replace_question(GTK_WINDOW(dialog_.get()), file.get());
   asked_about_ = std::move(file);
   g_signal_connect(question_.get(), "response", G_CALLBACK(on_replace_response), this);
@@ -118,8 +119,11 @@ void SavePanel::on_response(GtkDialog*, gint response, gpointer self) {
 
 void SavePanel::on_replace_response(GtkDialog*, gint response, gpointer self) {
   auto& panel = *static_cast<SavePanel*>(self);
+  // Destroyed with the panel, or when the next question comes: not inside
+  // its own answer, which GTK is still delivering.
   g_signal_handlers_disconnect_by_data(panel.question_.get(), &panel);
-  gtk_widget_destroy(std::exchange(panel.question_, nullptr).get());
+  gtk_widget_hide(panel.question_.get());
+  panel.answered_question_ = std::exchange(panel.question_, nullptr);
   auto file = std::exchange(panel.asked_about_, nullptr);
   if (response == GTK_RESPONSE_ACCEPT) return panel.accept(file.get());
   // Back in the panel, which now shows the file that would be written.

@@ -31,7 +31,8 @@ class SavePanel final : public Panel {
 
   GObjectPtr<GtkWidget> dialog_;
   std::optional<std::string> extension_;
-  GObjectPtr<GtkWidget> question_;  // while the replace question is asked
+  GObjectPtr<GtkWidget> question_;           // while the replace question is asked
+  GObjectPtr<GtkWidget> answered_question_;  // hidden, once answered
   GObjectPtr<GFile> asked_about_;
   detail::FilePanelAnswer answer_;
 };

@@ -156,11 +156,11 @@ TEST(SaveEndToEnd, TheDocumentsExtensionIsAddedBeforeTheReplaceQuestionNamesTheF
 
   auto* chooser = wizard.create_config();
   std::vector<std::string> filters;
-  const shell::gtk::GListPtr listed(
-      reinterpret_cast<GList*>(gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(chooser))));
-  for (auto* item = listed.get(); item; item = item->next) {
+  GSList* listed = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(chooser));
+  for (auto* item = listed; item; item = item->next) {
     filters.emplace_back(gtk_file_filter_get_name(GTK_FILE_FILTER(item->data)));
   }
+  g_slist_free(listed);
   EXPECT_EQ(filters, (std::vector<std::string>{"Global config (*.tlxc)", "All files"}));
   EXPECT_STREQ(gtk_file_filter_get_name(gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser))),
                "Global config (*.tlxc)");
