@@ -117,18 +117,27 @@ void AppWindow::settle_close_request(bool close) {
   if (close) close_without_asking();
 }
 
-void AppWindow::on_web_process_terminated(WebKitWebView* view,
-                                          WebKitWebProcessTerminationReason reason, gpointer self) {
-  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-  auto& window = *static_cast<AppWindow*>(self);
-  const auto end = window.calls_.page_ended(window.label());
+void AppWindow::restart_page() {
+  webkit_web_view_terminate_web_process(view_.get());
+  page_ended();
+}
+
+void AppWindow::page_ended() {
+  const auto end = calls_.page_ended(label());
   if (end.reload) {
-    webkit_web_view_load_uri(view, detail::app_url(window.settings_.url).c_str());
+    webkit_web_view_load_uri(view_.get(), detail::app_url(settings_.url).c_str());
     return;
   }
-  window.farewell_ = std::make_unique<MessagePanel>(window.window(), end.message,
-                                                    // The page is gone, so there is nobody to ask.
-                                                    [&window] { window.close_without_asking(); });
+  farewell_ = std::make_unique<MessagePanel>(window_.get(), end.message,
+                                             // The page is gone, so there is nobody to ask.
+                                             [this] { close_without_asking(); });
+}
+
+void AppWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                          gpointer self) {
+  // Ended on request: whoever asked carries on.
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  static_cast<AppWindow*>(self)->page_ended();
 }
 
 void AppWindow::on_destroy(GtkWidget*, gpointer self) {

@@ -33,6 +33,10 @@ class AppWindow {
   // Loads the configured page and shows the window as configured.
   void open();
 
+  // Ends the page's web process and carries on as when it ends unexpectedly,
+  // for a page whose accessibility connection was lost.
+  void restart_page();
+
   // Closes the window without asking its page. Every other way to close it
   // (the title bar, Close Window, Quit) puts the close request to the page
   // first, which answers whether the window may close.
@@ -41,6 +45,7 @@ class AppWindow {
  private:
   static void on_destroy(GtkWidget*, gpointer self);
   static void on_realize(GtkWidget*, gpointer self);
+  void page_ended();
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_close_answer_late(gpointer self);
 

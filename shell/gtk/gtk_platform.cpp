@@ -1,9 +1,14 @@
 #include "gtk/gtk_platform.hpp"
 
+#include <glib-unix.h>
 #include <cerrno>
+
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "gtk/a11y_bus_proxy.hpp"
 #include "gtk/compositing.hpp"
 #include "gtk/main_loop.hpp"
 #include "gtk/menu_bar.hpp"
@@ -31,8 +36,9 @@ void name_process(const ProductInfo& product) {
 
 }  // namespace
 
-GtkPlatform::GtkPlatform(const Settings& settings, const AssetSet& assets, detail::PageCalls& calls)
-    : settings_(settings), assets_(assets), calls_(calls) {}
+GtkPlatform::GtkPlatform(const Settings& settings, const AssetSet& assets, detail::PageCalls& calls,
+                         std::unique_ptr<A11yBusFolder> a11y_bus)
+    : settings_(settings), assets_(assets), calls_(calls), a11y_bus_(std::move(a11y_bus)) {}
 
 GtkPlatform::~GtkPlatform() { close(); }
 
@@ -58,8 +64,22 @@ Result<void> GtkPlatform::install(const menu::Menu& menu) {
 }
 
 int GtkPlatform::run() {
+  // Asked to end (a session that ends, kill), the application quits as from
+  // its menu, so that what it leaves in the runtime folder goes with it.
+  std::vector<guint> quit_on;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    quit_on.push_back(g_unix_signal_add(
+        signal,
+        [](gpointer application) -> gboolean {
+          g_application_quit(G_APPLICATION(application));
+          return G_SOURCE_CONTINUE;
+        },
+        application_.get()));
+  }
   // No arguments: the application takes nothing from its command line.
-  return g_application_run(G_APPLICATION(application_.get()), 0, nullptr);
+  const int status = g_application_run(G_APPLICATION(application_.get()), 0, nullptr);
+  for (const guint source : quit_on) g_source_remove(source);
+  return status;
 }
 
 void GtkPlatform::activate() { g_application_activate(G_APPLICATION(application_.get())); }
@@ -74,6 +94,13 @@ void GtkPlatform::on_activate(GApplication*, gpointer self) {
 
 void GtkPlatform::open_windows() {
   web_context_ = make_web_context(assets_, settings_.security);
+  if (a11y_bus_) {
+    proxy_accessibility_bus(web_context_.get(), *a11y_bus_, [this] {
+      for (const auto& window : windows_.all()) {
+        if (window->is_open()) window->restart_page();
+      }
+    });
+  }
   set_default_window_icon(settings_.icon);
   for (const auto& window : settings_.windows) {
     if (!window.create_at_start) continue;
@@ -99,8 +126,10 @@ namespace shell::detail {
 Result<std::unique_ptr<Platform>> make_platform(const Settings& settings, const AssetSet& assets,
                                                 PageCalls& calls) {
   gtk::prepare_compositing();
+  // Before GTK, which starts threads.
+  auto a11y_bus = gtk::A11yBusFolder::prepare(settings.product.identifier);
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(gtk::no_display());
-  return std::make_unique<gtk::GtkPlatform>(settings, assets, calls);
+  return std::make_unique<gtk::GtkPlatform>(settings, assets, calls, std::move(a11y_bus));
 }
 
 }  // namespace shell::detail

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/platform.hpp"
+#include "gtk/a11y_bus_folder.hpp"
 #include "gtk/gobject_ptr.hpp"
 #include "gtk/panel_host.hpp"
 #include "gtk/window_list.hpp"
@@ -16,7 +17,10 @@ namespace shell::gtk {
 // that the settings list.
 class GtkPlatform final : public detail::Platform {
  public:
-  GtkPlatform(const Settings& settings, const AssetSet& assets, detail::PageCalls& calls);
+  // `a11y_bus`: where the web processes' accessibility bus proxy listens, if
+  // anywhere.
+  GtkPlatform(const Settings& settings, const AssetSet& assets, detail::PageCalls& calls,
+              std::unique_ptr<A11yBusFolder> a11y_bus);
   GtkPlatform(const GtkPlatform&) = delete;
   GtkPlatform& operator=(const GtkPlatform&) = delete;
   ~GtkPlatform() override;
@@ -39,6 +43,7 @@ class GtkPlatform final : public detail::Platform {
   const Settings& settings_;
   const AssetSet& assets_;
   detail::PageCalls& calls_;
+  const std::unique_ptr<A11yBusFolder> a11y_bus_;
   GObjectPtr<GtkApplication> application_;
   GObjectPtr<WebKitWebContext> web_context_;
   WindowList windows_;

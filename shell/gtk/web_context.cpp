@@ -1,6 +1,5 @@
 #include "gtk/web_context.hpp"
 
-#include "gtk/a11y_bus_proxy.hpp"
 #include "gtk/scheme_handler.hpp"
 
 namespace shell::gtk {
@@ -33,7 +32,6 @@ GObjectPtr<WebKitWebContext> make_web_context(const AssetSet& assets,
   webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_app_scheme(context.get(), assets, security);
   refuse_network(context.get());
-  proxy_accessibility_bus(context.get());
   return context;
 }
 

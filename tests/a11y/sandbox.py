@@ -7,7 +7,13 @@ window, and writes what it found as JSON to RECORD:
 - crash: answers on the way to the Proxy step, then kill -9 of the web
   process; what the page shows once it is back.
 - crash-twice: the web process killed, and killed again once the page is
-  back; the message shown then and how the program ends."""
+  back; the message shown then and how the program ends.
+- confinement: the program's own accessibility bus proxy as /proc shows it,
+  and the names that a client of its socket may take.
+- proxy-killed: the proxy killed; whether a listener registered afterwards
+  hears a step change.
+- folders: the proxy's folders in the runtime folder while the program
+  runs, after kill -9 of it, after the next start and after a quit."""
 
 import json
 import os
@@ -135,14 +141,110 @@ def crash_twice(wizard, record):
         record["exit"] = None
 
 
-SCENARIOS = {"crash": crash, "crash-twice": crash_twice}
+APP_ID = "net.tunnelix.GlobalConfigWizard"
+FOLDER_PREFIX = APP_ID + "-a11y-"
+NAMESPACES = ["mnt", "pid", "ipc", "uts"]
+
+
+def own_proxies(pid):
+    """The proxies that the program started itself (WebKit hands its own
+    their arguments through a file instead)."""
+    found = []
+    for child, name in children_of(pid):
+        if not name.startswith("xdg-dbus-proxy"):
+            continue
+        args = pathlib.Path(f"/proc/{child}/cmdline").read_bytes().split(b"\0")
+        if any(arg.startswith(b"--fd=") for arg in args):
+            found.append((child, [arg.decode() for arg in args if arg]))
+    return found
+
+
+def proxy_socket(args):
+    return next(arg for arg in args if arg.endswith("/bus") and FOLDER_PREFIX in arg)
+
+
+def status_fields(pid):
+    lines = pathlib.Path(f"/proc/{pid}/status").read_text().splitlines()
+    return dict(line.split(":\t", 1) for line in lines if ":\t" in line)
+
+
+def request_name(socket, name):
+    """RequestName through the socket, as a sandboxed client would ask."""
+    result = subprocess.run(
+        ["gdbus", "call", "--address", "unix:path=" + socket, "--dest", "org.freedesktop.DBus",
+         "--object-path", "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.RequestName",
+         name, "0"], capture_output=True, text=True, timeout=10)
+    return {"granted": result.returncode == 0, "said": (result.stdout + result.stderr).strip()}
+
+
+def confinement(wizard, record):
+    proxies = own_proxies(wizard.process.pid)
+    record["proxies"] = len(proxies)
+    if not proxies:
+        return
+    pid, args = proxies[0]
+    fields = status_fields(pid)
+    record["status"] = {key: fields.get(key) for key in ("NoNewPrivs", "Seccomp")}
+    record["own_namespaces"] = [
+        name for name in NAMESPACES
+        if os.readlink(f"/proc/{pid}/ns/{name}") != os.readlink(f"/proc/{wizard.process.pid}/ns/{name}")]
+    record["owns"] = [arg for arg in args if arg.startswith("--own=")]
+    socket = proxy_socket(args)
+    record["requests"] = {name: request_name(socket, name) for name in (
+        APP_ID + ".Sandboxed.Evil",
+        APP_ID + ".Sandboxed.WebProcess-00000000-0000-0000-0000-000000000000",
+        "org.a11y.atspi.Registry")}
+
+
+def proxy_killed(wizard, record):
+    proxies = own_proxies(wizard.process.pid)
+    record["proxies"] = len(proxies)
+    for pid, _ in proxies:
+        os.kill(pid, signal.SIGKILL)
+    time.sleep(1)
+    wizard.document = wait_for(wizard._shown_document, timeout=30)
+    record["back"] = bool(wizard.document)
+    record["proxies_after"] = len(wait_for(lambda: own_proxies(wizard.process.pid)) or [])
+    if not wizard.document:
+        return
+    # A screen reader started only now.
+    wizard.listener.register()
+    press(wizard, "toggle button", "macOS")
+    record["step"] = walk.change_step(wizard, "Next >", "URL / SiteTag Import")
+
+
+def own_folders():
+    runtime = pathlib.Path(os.environ["XDG_RUNTIME_DIR"])
+    return sorted(entry.name for entry in runtime.iterdir() if entry.name.startswith(FOLDER_PREFIX))
+
+
+def folders(wizard, record):
+    record["running"] = own_folders()
+    wizard.process.kill()
+    wizard.process.wait(timeout=30)
+    time.sleep(0.5)
+    record["killed"] = own_folders()
+    again = Wizard(wizard.listener)
+    try:
+        record["shown_again"] = again.shown
+        record["next_start"] = own_folders()
+    finally:
+        again.close()
+    record["quit"] = own_folders()
+
+
+SCENARIOS = {"crash": crash, "crash-twice": crash_twice, "confinement": confinement,
+             "proxy-killed": proxy_killed, "folders": folders}
+# A listener from the start; the others register theirs when they need one.
+EARLY_LISTENER = {"crash", "crash-twice"}
 
 
 def main(args):
     scenario, record_path = args
     record = {}
     listener = Listener()
-    listener.register()
+    if scenario in EARLY_LISTENER:
+        listener.register()
     wizard = Wizard(listener)
     record["shown"] = bool(wizard.shown)
     try:

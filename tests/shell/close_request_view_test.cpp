@@ -82,7 +82,8 @@ TEST_F(CloseRequest, ThePageDecidesAndEachRequestIsPutToItAgain) {
 TEST_F(CloseRequest, APageThatKeptItsWindowClosesItWithoutBeingAskedAgain) {
   listen("() => false");
   EXPECT_EQ(close_and_wait(1500ms), std::nullopt);
-  test::start_call(*harness_, "__HOST__.window.close()");
+  // Later, so that the script has answered before its window goes.
+  ASSERT_TRUE(harness_->run_script("main", "setTimeout(() => __HOST__.window.close(), 200);"));
   EXPECT_TRUE(test::Harness::run_until([&] { return !open(); }, 5s));
 }
 

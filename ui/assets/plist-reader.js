@@ -469,5 +469,5 @@
     }
   }
 
-  window.TLXPlistReader = Object.freeze({ read, MAX_DEPTH });
+  window.TLXPlistReader = Object.freeze({ read });
 })();
