@@ -117,6 +117,9 @@
       : card + ' has the same address as ' + other + ', and neither has a port.');
   }
 
+  // What the program does about it when it saves (the page asks for it).
+  const OWNER_ONLY = ' A new file holding it is created readable only by its owner.';
+
   function proxyNotes(answers, isPlist) {
     const seen = new Map();
     return answers.proxies.flatMap((record, index) => {
@@ -129,7 +132,7 @@
       if (texts.password) {
         notes.push(note(card + (isPlist
           ? ': the password is stored in the managed app configuration, which the device keeps unencrypted.'
-          : ': the password is stored in the file as plain text.')));
+          : ': the password is stored in the file as plain text.') + OWNER_ONLY));
       }
       if (isPlist) {
         for (const [field, text] of Object.entries(texts)) notes.push(leftOutNote(card + ', ' + field, text));
