@@ -66,14 +66,14 @@ bool is_special(const std::filesystem::path& path) {
 // Opening a pipe or a device may wait for another process (a pipe, for one
 // that reads it), so those are opened without blocking: a pipe that nothing
 // reads fails at once. The writes then block as they would have.
-std::expected<Target, int> open_target(const std::filesystem::path& path) {
+std::expected<Target, int> open_target(const std::filesystem::path& path, NewFile new_file) {
   constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC;
-  constexpr mode_t kMode = 0666;
-  auto created = open_file(path.c_str(), kFlags | O_EXCL, kMode);
+  const mode_t mode = new_file == NewFile::owner_only ? 0600 : 0666;
+  auto created = open_file(path.c_str(), kFlags | O_EXCL, mode);
   if (created) return Target{std::move(*created), true};
   if (created.error() != EEXIST) return std::unexpected(created.error());
   const bool special = is_special(path);
-  auto existing = open_file(path.c_str(), kFlags | (special ? O_NONBLOCK : 0), kMode);
+  auto existing = open_file(path.c_str(), kFlags | (special ? O_NONBLOCK : 0), mode);
   if (!existing) return std::unexpected(existing.error());
   if (special) {
     if (auto blocking = make_blocking(*existing); !blocking) {
@@ -191,8 +191,8 @@ Result<Replacement> replace(const std::filesystem::path& path, const struct stat
 }  // namespace
 
 Result<void> write_document(const std::filesystem::path& path, std::string_view content,
-                            const FileCalls& calls) {
-  auto target = open_target(path);
+                            NewFile new_file, const FileCalls& calls) {
+  auto target = open_target(path, new_file);
   if (!target) return os_failure(target.error());
   if (target->created) return write_new(path, std::move(target->fd), content, calls);
 

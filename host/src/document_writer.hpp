@@ -21,14 +21,21 @@ struct FileCalls {
   std::function<int(int fd)> close = ::close;
 };
 
-// Stores `content` at `path`, creating the file (mode 0666 less the umask)
-// when it is absent. An existing regular file is replaced by a complete new
+// Who may read a file that a save creates.
+enum class NewFile {
+  as_umask_allows,  // mode 0666 less the umask
+  owner_only,       // mode 0600 less the umask: the document holds a secret
+};
+
+// Stores `content` at `path`, creating the file with the mode that
+// `new_file` says when it is absent. An existing regular file is replaced by a complete new
 // file renamed over it, with the old one's owner and permission bits, so a
 // failed write leaves it as it was. Links, special files and files in a
 // folder that takes no new file are rewritten in place. Opening never waits
 // for another process: a pipe that nothing reads fails at once. Failures are
 // texts such as "Permission denied (os error 13)".
 Result<void> write_document(const std::filesystem::path& path, std::string_view content,
+                            NewFile new_file = NewFile::as_umask_allows,
                             const FileCalls& calls = {});
 
 }  // namespace host

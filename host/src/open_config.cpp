@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "document_reader.hpp"
+#include "last_folder.hpp"
 #include "path_text.hpp"
 #include "shell/dialog.hpp"
 
@@ -33,6 +34,7 @@ void open_config(shell::Invocation& invocation) {
 void answer_with_document(shell::Responder responder, const std::filesystem::path& path) {
   auto content = read_document(path);
   if (!content) return std::move(responder).reject(content.error().message);
+  LastFolder::from_environment().remember(path);
   std::move(responder).resolve({{"path", path_text(path)},
                                 {"name", path_text(path.filename())},
                                 {"content", std::move(*content)}});

@@ -47,6 +47,31 @@ Result<std::optional<std::filesystem::path>> read_folder(std::string_view comman
   return folder;
 }
 
+Result<std::optional<DocumentType>> read_type(std::string_view command,
+                                              const nlohmann::json& args) {
+  constexpr const char* kKey = "extension";
+  if (!args.contains(kKey)) return std::nullopt;
+  auto text = read_text(command, args, kKey);
+  if (!text) return std::unexpected(std::move(text.error()));
+  for (const auto& type : kDocumentTypes) {
+    if (*text == type.extension) return type;
+  }
+  std::string known;
+  for (const auto& type : kDocumentTypes) {
+    known += (known.empty() ? "\"" : " or \"") + std::string(type.extension) + "\"";
+  }
+  return failure("invalid " + described(command, kKey) + ": expected " + known);
+}
+
+Result<bool> read_flag(std::string_view command, const nlohmann::json& args, const char* key) {
+  const auto found = args.find(key);
+  if (found == args.end()) return false;
+  if (!found->is_boolean()) {
+    return failure("invalid " + described(command, key) + ": expected true or false");
+  }
+  return found->get<bool>();
+}
+
 }  // namespace
 
 Result<SaveArguments> read_save_arguments(std::string_view command, const nlohmann::json& args) {
@@ -66,8 +91,12 @@ Result<SaveArguments> read_save_arguments(std::string_view command, const nlohma
   }
   auto default_folder = read_folder(command, args, "defaultFolder");
   if (!default_folder) return std::unexpected(std::move(default_folder.error()));
+  auto type = read_type(command, args);
+  if (!type) return std::unexpected(std::move(type.error()));
+  auto owner_only = read_flag(command, args, "ownerOnly");
+  if (!owner_only) return std::unexpected(std::move(owner_only.error()));
   return SaveArguments{std::move(*content), last_component(*default_name),
-                       std::move(*default_folder)};
+                       std::move(*default_folder), *type, *owner_only};
 }
 
 }  // namespace host

@@ -3,11 +3,31 @@
 #include <utility>
 
 #include "document_writer.hpp"
+#include "last_folder.hpp"
 #include "path_text.hpp"
 #include "save_arguments.hpp"
 #include "shell/dialog.hpp"
 
 namespace host {
+namespace {
+
+// The page's folder first (that of the document it opened), then the one
+// remembered; without either the panel starts where the platform chooses.
+shell::SaveRequest save_request(SaveArguments& arguments, const LastFolder& last_folder) {
+  shell::SaveRequest request;
+  request.file_name = std::move(arguments.default_name);
+  request.directory =
+      arguments.default_folder ? std::move(arguments.default_folder) : last_folder.read();
+  if (arguments.type) {
+    request.filters = {
+        {std::string(arguments.type->filter_name), {std::string(arguments.type->extension)}},
+        {"All files", {}}};
+    request.default_extension = std::string(arguments.type->extension);
+  }
+  return request;
+}
+
+}  // namespace
 
 void save_config(shell::Invocation& invocation) {
   auto& responder = invocation.responder;
@@ -16,18 +36,18 @@ void save_config(shell::Invocation& invocation) {
 
   auto* dialog = invocation.app.facility<shell::DialogFacility>();
   if (!dialog) return std::move(responder).reject("The save panel is not available");
-  shell::SaveRequest request;
-  request.file_name = std::move(arguments->default_name);
-  request.directory = std::move(arguments->default_folder);
-  auto location = dialog->save(std::move(request));
+  const auto last_folder = LastFolder::from_environment();
+  auto location = dialog->save(save_request(*arguments, last_folder));
   if (!location) return std::move(responder).reject(location.error().message);
   if (!*location) return std::move(responder).resolve(nullptr);
 
   auto path = (*location)->to_path();
   if (!path) return std::move(responder).reject(path.error().message);
-  if (auto written = write_document(*path, arguments->content); !written) {
+  const auto new_file = arguments->owner_only ? NewFile::owner_only : NewFile::as_umask_allows;
+  if (auto written = write_document(*path, arguments->content, new_file); !written) {
     return std::move(responder).reject(written.error().message);
   }
+  last_folder.remember(*path);
   std::move(responder).resolve(path_text(*path));
 }
 

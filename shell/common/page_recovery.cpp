@@ -35,7 +35,7 @@ PageEnd PageRecovery::page_ended(std::string_view window) {
   }
   kept.reloaded_at = now;
   kept.restarted = !kept.answers.is_null();
-  return {.reload = true};
+  return {.reload = true, .message = {}};
 }
 
 }  // namespace shell::detail

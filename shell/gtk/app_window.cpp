@@ -8,6 +8,7 @@
 #include "gtk/navigation_policy.hpp"
 #include "gtk/page_event.hpp"
 #include "gtk/script_dialogs.hpp"
+#include "gtk/window_fit.hpp"
 
 namespace shell::gtk {
 namespace {
@@ -47,6 +48,8 @@ AppWindow::AppWindow(detail::PageCalls& calls, GtkApplication* application,
   // The view asks for exactly the content size; the window, which cannot be
   // resized, grows around it (and around a menu bar, should it get one).
   gtk_widget_set_size_request(GTK_WIDGET(view_.get()), window.width, window.height);
+  // Except where the screen is too small for it; the page then scrolls.
+  fit_to_work_area(gtk_window, GTK_WIDGET(view_.get()), window.width, window.height);
   gtk_container_add(GTK_CONTAINER(gtk_window), GTK_WIDGET(view_.get()));
   if (!window.file_drop) gtk_drag_dest_unset(GTK_WIDGET(view_.get()));
 

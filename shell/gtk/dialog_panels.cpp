@@ -7,75 +7,38 @@
 
 namespace shell::gtk {
 
-// What tells the two file panels apart besides their requests.
-struct FilePanelKind {
-  GtkFileChooserAction action;
-  const char* title;   // unless the request gives one
-  const char* accept;  // the button's label
-  const char* name;    // in the panel's errors
-};
-
-namespace {
-
-constexpr FilePanelKind kSavePanel{GTK_FILE_CHOOSER_ACTION_SAVE, "Save File", "_Save",
-                                   "save panel"};
-constexpr FilePanelKind kOpenPanel{GTK_FILE_CHOOSER_ACTION_OPEN, "Open File", "_Open",
-                                   "open panel"};
-
-void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
+void add_file_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
   for (const auto& filter : filters) {
     GtkFileFilter* gtk_filter = gtk_file_filter_new();  // the chooser sinks it
     gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
     for (const auto& extension : filter.extensions)
       gtk_file_filter_add_pattern(gtk_filter, ("*." + extension).c_str());
     if (filter.extensions.empty()) gtk_file_filter_add_pattern(gtk_filter, "*");
+    // The first one added is the one chosen.
     gtk_file_chooser_add_filter(chooser, gtk_filter);
   }
 }
 
-}  // namespace
-
-template <class Request>
-FilePanel::FilePanel(GtkWindow* parent, const FilePanelKind& kind, const Request& request,
+FilePanel::FilePanel(GtkWindow* parent, const OpenRequest& request,
                      UniqueFunction<void(FileAnswer)> done)
-    : chooser_(gtk_file_chooser_native_new(request.title ? request.title->c_str() : kind.title,
-                                           parent, kind.action, kind.accept, "_Cancel")),
-      name_(kind.name),
+    : chooser_(gtk_file_chooser_native_new(request.title ? request.title->c_str() : "Open File",
+                                           parent, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open",
+                                           "_Cancel")),
       answer_(std::move(done)) {
   // For a folder that is gone, GTK starts in the nearest one above it.
   if (request.directory) {
     gtk_file_chooser_set_current_folder(chooser(), request.directory->c_str());
   }
-  add_filters(chooser(), request.filters);
-}
-
-FilePanel::FilePanel(GtkWindow* parent, const SaveRequest& request,
-                     UniqueFunction<void(FileAnswer)> done)
-    : FilePanel(parent, kSavePanel, request, std::move(done)) {
-  gtk_file_chooser_set_do_overwrite_confirmation(chooser(), TRUE);
-  if (request.file_name) gtk_file_chooser_set_current_name(chooser(), request.file_name->c_str());
-  if (request.can_create_directories) {
-    gtk_file_chooser_set_create_folders(chooser(), *request.can_create_directories);
-  }
-  show();
-}
-
-FilePanel::FilePanel(GtkWindow* parent, const OpenRequest& request,
-                     UniqueFunction<void(FileAnswer)> done)
-    : FilePanel(parent, kOpenPanel, request, std::move(done)) {
-  show();
+  add_file_filters(chooser(), request.filters);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser_.get()), TRUE);
+  g_signal_connect(chooser_.get(), "response", G_CALLBACK(on_response), this);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser_.get()));
 }
 
 FilePanel::~FilePanel() {
   g_signal_handlers_disconnect_by_data(chooser_.get(), this);
   gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(chooser_.get()));
   // answer_ goes next: unanswered, it tells the caller that the panel closed.
-}
-
-void FilePanel::show() {
-  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser_.get()), TRUE);
-  g_signal_connect(chooser_.get(), "response", G_CALLBACK(on_response), this);
-  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser_.get()));
 }
 
 void FilePanel::on_response(GtkNativeDialog*, gint response, gpointer self) {
@@ -86,8 +49,7 @@ void FilePanel::on_response(GtkNativeDialog*, gint response, gpointer self) {
   }
   const GCharPtr uri(gtk_file_chooser_get_uri(panel.chooser()));
   if (!uri) {
-    panel.answer_.give(
-        std::unexpected(Error{std::string("The ") + panel.name_ + " gave no location"}));
+    panel.answer_.give(std::unexpected(Error{"The open panel gave no location"}));
     return;
   }
   panel.answer_.give(FileLocation(uri.get()));

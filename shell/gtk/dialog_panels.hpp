@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/panel_answer.hpp"
 #include "common/panel_host.hpp"
@@ -21,29 +22,23 @@ class Panel {
 };
 
 using detail::FileAnswer;
-struct FilePanelKind;
 
-// A file panel, modal for `parent` (when there is one): the save panel, which
-// asks before it replaces an existing file, or the open panel, which offers
-// one existing file to choose.
+// Adds the request's filters to a file panel, the first one chosen.
+void add_file_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters);
+
+// The open panel, modal for `parent` (when there is one), which offers one
+// existing file to choose.
 class FilePanel final : public Panel {
  public:
-  FilePanel(GtkWindow* parent, const SaveRequest& request, UniqueFunction<void(FileAnswer)> done);
   FilePanel(GtkWindow* parent, const OpenRequest& request, UniqueFunction<void(FileAnswer)> done);
   ~FilePanel() override;
   bool answered() const override { return answer_.given(); }
 
  private:
-  template <class Request>
-  FilePanel(GtkWindow* parent, const FilePanelKind& kind, const Request& request,
-            UniqueFunction<void(FileAnswer)> done);
-
   GtkFileChooser* chooser() const { return GTK_FILE_CHOOSER(chooser_.get()); }
-  void show();
   static void on_response(GtkNativeDialog*, gint response, gpointer self);
 
   GObjectPtr<GtkFileChooserNative> chooser_;
-  const char* name_;  // in the panel's errors: "save panel"
   detail::FilePanelAnswer answer_;
 };
 

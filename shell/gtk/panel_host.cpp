@@ -11,7 +11,7 @@ void GtkPanelHost::post_to_main_thread(UniqueFunction<void()> work) {
 void GtkPanelHost::show_save_panel(const std::optional<std::string>& parent,
                                    const SaveRequest& request,
                                    UniqueFunction<void(detail::FileAnswer)> done) {
-  open<FilePanel>(window(parent), request, std::move(done));
+  open<SavePanel>(window(parent), request, std::move(done));
 }
 
 void GtkPanelHost::show_open_panel(const std::optional<std::string>& parent,

@@ -5,6 +5,7 @@
 
 #include "common/panel_host.hpp"
 #include "gtk/dialog_panels.hpp"
+#include "gtk/save_panel.hpp"
 #include "gtk/window_list.hpp"
 
 namespace shell::gtk {

@@ -106,7 +106,8 @@ def test_each_save_result_is_announced_and_the_focus_comes_back(walked, case):
     assert heard is not None, "nothing was heard of the outcome"
     # A node added to the polite live region, which a screen reader reads.
     assert (heard["role"], heard["live"]) == ("status bar", "polite")
-    saved = folder / ("saved-" + os_key)
+    # Typed without an extension, saved with the document's.
+    saved = folder / ("saved-" + os_key + (".plist" if os_key == "ios" else ".tlxc"))
     expected = {"cancel": "Save cancelled.", "save": f"Saved to: {saved}"}
     if case == "error":
         assert heard["added"].startswith("Error saving: "), heard

@@ -151,6 +151,73 @@ def test_the_page_fills_the_area_below_the_menu_bar(bare_display, tmp_path):
     assert max(colours)[1] != (0, 0, 0)
 
 
+TOP_PANEL = ROOT / "tests" / "support" / "top_panel.py"
+
+
+def work_area(env):
+    """The window manager's work area: left, top, width, height."""
+    values = x(env, "xprop", "-root", "_NET_WORKAREA").split("=", 1)[-1]
+    return tuple(int(n) for n in re.findall(r"\d+", values)[:4])
+
+
+def frame_extents(env, window):
+    """The window manager's frame round `window`: left, right, top, bottom."""
+    values = prop(env, window, "_NET_FRAME_EXTENTS").split("=", 1)[-1]
+    return tuple(int(n) for n in re.findall(r"\d+", values)[:4])
+
+
+@pytest.mark.parametrize("screen", [(1366, 768), (1280, 720)])
+def test_on_a_small_screen_the_window_fits_the_work_area_below_a_top_panel(screen, tmp_path):
+    with xvfb.display(window_manager=True, screen=screen) as env:
+        panel = subprocess.Popen(["/usr/bin/python3", str(TOP_PANEL), "32"], env=env,
+                                 stdout=subprocess.PIPE, text=True)
+        try:
+            assert panel.stdout.readline() == "ready\n"
+            area = (0, 32, screen[0], screen[1] - 32)
+            assert wait_until(lambda: work_area(env) == area), work_area(env)
+            with Running(env) as app:
+                window = app.wait_for_window()
+
+                def outer():
+                    left, top, width, height = geometry(env, window)
+                    frame_left, frame_right, frame_top, frame_bottom = frame_extents(env, window)
+                    return (left - frame_left, top - frame_top,
+                            width + frame_left + frame_right, height + frame_top + frame_bottom)
+
+                def fitted():
+                    found = outer()
+                    return found if found[3] <= area[3] else None
+
+                left, top, width, height = wait_until(fitted) or pytest.fail(f"{outer()}")
+                # Centred in the work area, inside it, as wide as ever.
+                assert abs(left + width / 2 - (area[0] + area[2] / 2)) <= 1
+                assert abs(top + height / 2 - (area[1] + area[3] / 2)) <= 1
+                assert top >= area[1] and top + height <= area[1] + area[3]
+                client = geometry(env, window)
+                assert client[2] == WIDTH and client[3] < HEIGHT
+                # Still of a fixed size: the window manager offers no resizing.
+                hints = prop(env, window, "WM_NORMAL_HINTS")
+                assert f"minimum size: {client[2]} by {client[3]}" in hints
+                assert f"maximum size: {client[2]} by {client[3]}" in hints
+
+                # The page fills the smaller viewport down to the window's
+                # bottom edge, and its footer with Next is on screen there.
+                image = drawn_page(env, window, tmp_path / "window.png")
+                assert image.size == (client[2], client[3])
+                bottom = [image.getpixel((column, image.height - 1))
+                          for column in range(image.width)]
+                assert all(max(abs(a - b) for a, b in zip(colour, bottom[0])) <= 2
+                           for colour in bottom), "the page does not reach the bottom"
+                assert image.getpixel((0, 0)) != bottom[0], "no menu bar above the page"
+                footer = image.crop((image.width // 2, image.height - 70, image.width,
+                                     image.height))
+                # Next is orange, enabled or not; the page round it is blue-grey.
+                assert any(red - blue > 60 for red, _, blue in footer.getdata()), "no Next"
+        finally:
+            panel.terminate()
+            panel.wait(timeout=10)
+
+
 def test_the_window_manager_may_minimize_and_close_but_not_resize(managed_display):
     env = managed_display
     with Running(env) as app:

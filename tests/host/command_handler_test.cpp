@@ -6,6 +6,7 @@
 #include "answers.hpp"
 #include "command_handler.hpp"
 #include "files.hpp"
+#include "scoped_variable.hpp"
 
 namespace {
 
@@ -109,6 +110,7 @@ TEST_F(CommandHandlerTest, EachTaskRunsItsCommandsBody) {
 
 TEST_F(CommandHandlerTest, TheFileGivenAtStartIsReadOnceLikeAnOpenedOne) {
   const test::TempFolder folder;
+  const test::ScopedVariable state_home("XDG_STATE_HOME", (folder.path() / "state").native());
   const auto path = folder.path() / "corp.tlxc";
   test::write_file(path, "\xEF\xBB\xBF{}");
   const auto missing = folder.path() / "gone.tlxc";

@@ -158,6 +158,38 @@ TEST_F(DocumentWriter, KeepsLongNamesReplaceable) {
   EXPECT_THAT(names_in(folder_.path()), ElementsAre(name));
 }
 
+TEST_F(DocumentWriter, ANewFileForItsOwnerAloneIsCreatedSoAndAReplacedOneKeepsItsMode) {
+  struct Case {
+    host::NewFile new_file;
+    mode_t umask;
+    mode_t created;
+  };
+  for (const auto& [new_file, umask, created] : {
+           Case{host::NewFile::as_umask_allows, 022, 0644},
+           Case{host::NewFile::as_umask_allows, 002, 0664},
+           Case{host::NewFile::owner_only, 022, 0600},
+           Case{host::NewFile::owner_only, 002, 0600},
+           Case{host::NewFile::owner_only, 077, 0600},
+       }) {
+    const mode_t before = ::umask(umask);
+    const fs::path fresh = at("fresh.tlxc");
+    const fs::path kept = at("kept.tlxc");
+    write_file(kept, kOld);
+    fs::permissions(kept, fs::perms(0664));
+    // A dangling link gets its target made, with the same mode as a new file.
+    const fs::path target = at("target.tlxc");
+    fs::create_symlink(target.filename(), at("link.tlxc"));
+    for (const auto& path : {fresh, kept, at("link.tlxc")}) {
+      ASSERT_EQ(error_of(write_document(path, "{\"proxy-password\": \"s3cret\"}", new_file)), "");
+    }
+    ::umask(before);
+    EXPECT_EQ(link_status(fresh).st_mode & 07777, created) << umask;
+    EXPECT_EQ(link_status(target).st_mode & 07777, created) << umask;
+    EXPECT_EQ(link_status(kept).st_mode & 07777, 0664) << umask;
+    for (const auto& path : {fresh, kept, target, at("link.tlxc")}) fs::remove(path);
+  }
+}
+
 struct LinkCase {
   const char* name;
   void (*link)(const fs::path& target, const fs::path& link);
@@ -354,7 +386,9 @@ TEST_P(InjectedFailure, LeavesOldFileOrNothing) {
     write_file(path, kOld);
     fs::permissions(path, fs::perms(0640));
   }
-  EXPECT_EQ(error_of(write_document(path, "{\"new\": \"document\"}", test.calls())), test.error);
+  EXPECT_EQ(error_of(write_document(path, "{\"new\": \"document\"}", host::NewFile::as_umask_allows,
+                                    test.calls())),
+            test.error);
   if (existing) {
     EXPECT_EQ(read_file(path), kOld);
     EXPECT_EQ(mode_of(path), 0640);
@@ -379,7 +413,9 @@ TEST_F(DocumentWriter, RepeatsInterruptedWrites) {
     if ((interrupt = !interrupt)) return errno = EINTR, -1;
     return ::write(fd, data, std::min<std::size_t>(size, 3));
   };
-  ASSERT_EQ(error_of(write_document(path, "a longer document", calls)), "");
+  ASSERT_EQ(
+      error_of(write_document(path, "a longer document", host::NewFile::as_umask_allows, calls)),
+      "");
   EXPECT_EQ(read_file(path), "a longer document");
 }
 

@@ -13,6 +13,7 @@
 #include "files.hpp"
 #include "fixture_page.hpp"
 #include "menu_hook.hpp"
+#include "scoped_variable.hpp"
 #include "startup.hpp"
 
 namespace {
@@ -38,6 +39,9 @@ class HostCommands : public testing::Test {
     return shell::FileLocation("file://" + path.native());
   }
 
+  // The folder remembered between saves lives here, not in the user's home.
+  test::TempFolder state_home_;
+  test::ScopedVariable state_variable_{"XDG_STATE_HOME", state_home_.path().native()};
   std::unique_ptr<FakeHarness> harness_;
   const test::TempFolder folder_;
 };

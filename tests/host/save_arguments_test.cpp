@@ -121,5 +121,42 @@ TEST_P(ReadSaveArguments, ReadsTheTextsAndTheFolderOrNamesTheFirstBadKey) {
 INSTANTIATE_TEST_SUITE_P(Cases, ReadSaveArguments, testing::ValuesIn(kArgumentsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ReadSaveArguments, ReadsTheDocumentsTypeAndWhetherItIsForItsOwnerAlone) {
+  struct Case {
+    json extra;
+    Result<std::pair<std::optional<std::string_view>, bool>> expected;
+  };
+  const auto invalid = [](const char* key, const char* why) {
+    return failure("invalid argument \"" + std::string(key) +
+                   "\" of command \"save_config\": " + why);
+  };
+  for (const auto& [extra, expected] : {
+           Case{json::object(), std::pair{std::nullopt, false}},
+           Case{{{"extension", "tlxc"}}, std::pair{"Global config (*.tlxc)", false}},
+           Case{{{"extension", "plist"}, {"ownerOnly", true}},
+                std::pair{"Managed app configuration (*.plist)", true}},
+           Case{{{"ownerOnly", false}}, std::pair{std::nullopt, false}},
+           Case{{{"extension", ".tlxc"}}, invalid("extension", "expected \"tlxc\" or \"plist\"")},
+           Case{{{"extension", "TLXC"}}, invalid("extension", "expected \"tlxc\" or \"plist\"")},
+           Case{{{"extension", ""}}, invalid("extension", "expected \"tlxc\" or \"plist\"")},
+           Case{{{"extension", nullptr}}, not_text("extension")},
+           Case{{{"ownerOnly", 1}}, invalid("ownerOnly", "expected true or false")},
+           Case{{{"ownerOnly", "yes"}}, invalid("ownerOnly", "expected true or false")},
+       }) {
+    json args = {{"content", "x"}, {"defaultName", "a"}};
+    args.update(extra);
+    const auto read = read_save_arguments("save_config", args);
+    ASSERT_EQ(read.has_value(), expected.has_value())
+        << (read ? "read" : read.error().message) << args;
+    if (!read) {
+      EXPECT_EQ(read.error().message, expected.error().message);
+      continue;
+    }
+    const auto filter = read->type ? std::optional(read->type->filter_name) : std::nullopt;
+    EXPECT_EQ(filter, expected->first) << args;
+    EXPECT_EQ(read->owner_only, expected->second) << args;
+  }
+}
+
 }  // namespace
 }  // namespace host

@@ -7,8 +7,11 @@
 #include <optional>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "answers.hpp"
 #include "files.hpp"
+#include "open_config.hpp"
 #include "scripted_dialog.hpp"
 
 namespace {
@@ -65,6 +68,75 @@ TEST_F(SaveConfig, AnswersAPathThatIsNotUtf8WithReplacementCharacters) {
   dialog_.answer = file_location(folder_.path() / "caf\xE9.plist");
   EXPECT_THAT(run(), ElementsAre(resolved((folder_.path() / "caf\xEF\xBF\xBD.plist").native())));
   EXPECT_EQ(read_file(folder_.path() / "caf\xE9.plist"), kDocument);
+}
+
+TEST_F(SaveConfig, TheDocumentsTypeIsOfferedChosenAndAddedToANameWithoutOne) {
+  for (const auto& [extension, filter] :
+       {std::pair{"tlxc", "Global config (*.tlxc)"},
+        std::pair{"plist", "Managed app configuration (*.plist)"}}) {
+    dialog_.answer = std::nullopt;
+    run({{"content", kDocument}, {"defaultName", "a"}, {"extension", extension}});
+    const auto& request = dialog_.save_requests.back();
+    EXPECT_THAT(request.filters, ElementsAre(shell::FileFilter{filter, {extension}},
+                                             shell::FileFilter{"All files", {}}));
+    EXPECT_EQ(request.default_extension, extension);
+  }
+}
+
+// Where each save's panel starts, after the saves and changes before it.
+TEST_F(SaveConfig, ThePanelStartsInTheFolderOfTheLastSaveOrOpenWhileItExists) {
+  const fs::path first = folder_.path() / "first";
+  const fs::path second = folder_.path() / "second";
+  fs::create_directories(first);
+  fs::create_directories(second);
+  const fs::path state = state_home_.path() / "global-config-wizard" / "state.json";
+  const auto start_of_next_save = [&](const Json& args) {
+    dialog_.answer = std::nullopt;
+    run(args);
+    return dialog_.save_requests.back().directory;
+  };
+  const Json plain = {{"content", kDocument}, {"defaultName", "a.tlxc"}};
+
+  EXPECT_EQ(start_of_next_save(plain), std::nullopt) << "nothing remembered yet";
+  dialog_.answer = file_location(first / "a.tlxc");
+  run(plain);
+  EXPECT_EQ(start_of_next_save(plain), first);
+  // The opened document's folder, which the page gives, comes first.
+  Json opened = plain;
+  opened["defaultFolder"] = second.native();
+  EXPECT_EQ(start_of_next_save(opened), second);
+
+  // An open is remembered as a save is.
+  write_file(second / "b.tlxc", "{}");
+  dialog_.answer = file_location(second / "b.tlxc");
+  run_body("open_config", host::open_config, Json::object());
+  EXPECT_EQ(start_of_next_save(plain), second);
+
+  fs::remove_all(second);
+  EXPECT_EQ(start_of_next_save(plain), std::nullopt) << "the folder is gone";
+  for (const std::string& broken : std::vector<std::string>{
+           "", "{", "[]", "{\"lastFolder\": 3}", "{\"lastFolder\": \"relative/folder\"}",
+           "{\"lastFolder\": \"" + (first / "a.tlxc").native() + "\"}",
+           std::string(70000, ' ') + "{\"lastFolder\": \"" + first.native() + "\"}"}) {
+    write_file(state, broken);
+    EXPECT_EQ(start_of_next_save(plain), std::nullopt) << broken.substr(0, 80);
+  }
+  // A state that cannot be written leaves the save as it was.
+  fs::remove(state);
+  fs::create_directory(state);
+  dialog_.answer = file_location(first / "c.tlxc");
+  EXPECT_EQ(run(plain).back(), resolved((first / "c.tlxc").native()));
+}
+
+TEST_F(SaveConfig, ANewFileHoldingAPasswordIsForItsOwnerAlone) {
+  const mode_t before = ::umask(022);
+  for (const auto& [owner_only, mode] : {std::pair{true, 0600}, std::pair{false, 0644}}) {
+    const fs::path path = folder_.path() / (owner_only ? "secret.tlxc" : "plain.tlxc");
+    dialog_.answer = file_location(path);
+    run({{"content", kDocument}, {"defaultName", "a.tlxc"}, {"ownerOnly", owner_only}});
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(mode)) << path;
+  }
+  ::umask(before);
 }
 
 struct Outcome {

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace test;
+using namespace std::chrono_literals;
+using shell::Json;
 
 // Checks the saved file against the reviewed text with the outside tools;
 // their complaint, or "".
@@ -118,6 +122,159 @@ TEST(SaveEndToEnd, IosConfigIsSavedToANewFileStampedAtSaving) {
   EXPECT_EQ(check_document(path, reviewed), "");
   EXPECT_EQ(status_of(path).st_mode & 07777, 0644);
   EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"ios-app-config.plist"});
+}
+
+std::string text_of(GtkWindow* question, const char* property) {
+  gchar* text = nullptr;
+  g_object_get(question, property, &text, nullptr);
+  const shell::gtk::GCharPtr owned(text);
+  return text ? text : "";
+}
+
+std::string current_folder(GtkWindow* chooser) {
+  const shell::gtk::GCharPtr folder(gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser)));
+  return folder ? folder.get() : "";
+}
+
+// The replace question over `chooser`, answered with `key` once shown.
+KeyForPanel replace_question(GtkWindow* chooser, const char* key) {
+  return KeyForPanel(
+      [=](GtkWindow* window) {
+        return GTK_IS_MESSAGE_DIALOG(window) && gtk_window_get_transient_for(window) == chooser;
+      },
+      key);
+}
+
+TEST(SaveEndToEnd, TheDocumentsExtensionIsAddedBeforeTheReplaceQuestionNamesTheFile) {
+  const TempFolder folder;
+  const fs::path existing = folder.path() / "corp-windows.tlxc";
+  write_file(existing, "{\n  \"old\": true\n}");
+
+  Wizard wizard;
+  wizard.enter("Windows", {{"URL / SiteTag", "https://vpn.example.com"}});
+  const std::string reviewed = wizard.review();
+
+  auto* chooser = wizard.create_config();
+  std::vector<std::string> filters;
+  GSList* listed = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(chooser));
+  for (auto* item = listed; item; item = item->next) {
+    filters.emplace_back(gtk_file_filter_get_name(GTK_FILE_FILTER(item->data)));
+  }
+  g_slist_free(listed);
+  EXPECT_EQ(filters, (std::vector<std::string>{"Global config (*.tlxc)", "All files"}));
+  EXPECT_STREQ(gtk_file_filter_get_name(gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser))),
+               "Global config (*.tlxc)");
+
+  // Typed without its extension: the question is about the file with it.
+  // Cancelled, it leaves the panel open on that name.
+  std::string asked, detail;
+  {
+    const KeyForPanel cancel(
+        [&](GtkWindow* window) {
+          if (!GTK_IS_MESSAGE_DIALOG(window) || gtk_window_get_transient_for(window) != chooser) {
+            return false;
+          }
+          asked = text_of(window, "text");
+          detail = text_of(window, "secondary-text");
+          return true;
+        },
+        "Escape");
+    wizard.save_as(chooser, folder.path() / "corp-windows");
+    ASSERT_TRUE(wizard.harness().run_until([&] { return cancel.answered() != nullptr; }))
+        << "not asked before replacing corp-windows.tlxc";
+    wizard.harness().run_until([] {
+      return std::ranges::none_of(Harness::toplevels(), [](GtkWindow* window) {
+        return GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_mapped(GTK_WIDGET(window));
+      });
+    });
+  }
+  EXPECT_EQ(asked,
+            "A file named \u201ccorp-windows.tlxc\u201d already exists.  Do you want to "
+            "replace it?");
+  EXPECT_EQ(detail, "The file already exists in \u201c" + folder.path().filename().native() +
+                        "\u201d.  Replacing it will overwrite its contents.");
+  EXPECT_TRUE(gtk_widget_get_mapped(GTK_WIDGET(chooser)));
+  EXPECT_EQ(current_name(chooser), "corp-windows.tlxc");
+  EXPECT_EQ(read_file(existing), "{\n  \"old\": true\n}");
+
+  {
+    const auto replace = replace_question(chooser, "Return");
+    wizard.x("windowfocus", "--sync", x_window(chooser), "key", "Return");
+    EXPECT_EQ(wizard.outcome(), "Saved to: " + existing.native());
+    EXPECT_TRUE(replace.answered());
+  }
+  EXPECT_EQ(read_file(existing), reviewed);
+
+  // A new name gets the extension without a question; another extension
+  // stays as typed.
+  for (const auto& [typed, saved] :
+       {std::pair{"fresh", "fresh.tlxc"}, std::pair{"notes.json", "notes.json"}}) {
+    wizard.save_as(wizard.create_config(), folder.path() / typed);
+    EXPECT_EQ(wizard.outcome(), "Saved to: " + (folder.path() / saved).native());
+    EXPECT_EQ(read_file(folder.path() / saved), reviewed);
+  }
+  EXPECT_EQ(names_in(folder.path()),
+            (std::set<std::string>{"corp-windows.tlxc", "fresh.tlxc", "notes.json"}));
+}
+
+// Three runs of the wizard, each with one save panel: the second starts where
+// the first saved; the third, with that folder gone, at home. Never in the
+// working folder.
+TEST(SaveEndToEnd, ThePanelStartsInTheFolderOfTheLastSaveAcrossRuns) {
+  const TempFolder folder;
+  const fs::path configs = folder.path() / "configs";
+  fs::create_directory(configs);
+  const TempFolder working;
+  const fs::path before = fs::current_path();
+  fs::current_path(working.path());
+  const std::string home = g_get_home_dir();
+  ASSERT_NE(home, working.path().native());
+
+  const auto run = [&](const std::function<void(Wizard&, GtkWindow*)>& answer) {
+    Wizard wizard;
+    wizard.enter("macOS", Json::object());
+    auto* chooser = wizard.create_config();
+    const std::string started = current_folder(chooser);
+    answer(wizard, chooser);
+    return started;
+  };
+  const auto cancel = [](Wizard& wizard, GtkWindow* chooser) {
+    wizard.x("windowfocus", "--sync", x_window(chooser), "key", "Escape");
+    EXPECT_EQ(wizard.outcome(), "Save cancelled.");
+  };
+
+  EXPECT_EQ(run([&](Wizard& wizard, GtkWindow* chooser) {
+              wizard.save_as(chooser, configs / "global-config.tlxc");
+              EXPECT_EQ(wizard.outcome(), "Saved to: " + (configs / "global-config.tlxc").native());
+            }),
+            home);
+  EXPECT_EQ(run(cancel), configs.native());
+  fs::remove_all(configs);
+  EXPECT_EQ(run(cancel), home);
+  fs::current_path(before);
+}
+
+TEST(SaveEndToEnd, ANewFileHoldingAProxyPasswordIsReadableByItsOwnerAlone) {
+  ::umask(022);
+  const TempFolder folder;
+  const fs::path fresh = folder.path() / "global-config.tlxc";
+  const fs::path kept = folder.path() / "kept.tlxc";
+  write_file(kept, "{}");
+  fs::permissions(kept, fs::perms(0644));
+
+  Wizard wizard;
+  wizard.enter("Windows",
+               {{"Proxy hostname or IP address", "proxy.example.com"}, {"Password", "s3cret"}});
+  ASSERT_NE(wizard.review().find("\"proxy_password\": \"s3cret\""), std::string::npos);
+  wizard.save_as(wizard.create_config(), fresh);
+  EXPECT_EQ(wizard.outcome(), "Saved to: " + fresh.native());
+  EXPECT_EQ(status_of(fresh).st_mode & 07777, 0600);
+
+  auto* chooser = wizard.create_config();
+  const auto replace = replace_question(chooser, "Return");
+  wizard.save_as(chooser, kept);
+  EXPECT_EQ(wizard.outcome(), "Saved to: " + kept.native());
+  EXPECT_EQ(status_of(kept).st_mode & 07777, 0644) << "a replaced file keeps its mode";
 }
 
 // Runs the current test again in a child process as the user nobody, with a

@@ -160,6 +160,18 @@ TEST(SaveConfigView, APipeThatNothingReadsIsAnsweredAtOnceWithTheSystemsText) {
   auto* chooser = shown_panel(*harness);
   ASSERT_TRUE(chooser);
   choose(chooser, pipe);
+  // It is there already: the panel asks first.
+  GtkWindow* question = nullptr;
+  ASSERT_TRUE(harness->run_until([&] {
+    for (auto* window : Harness::toplevels()) {
+      if (GTK_IS_MESSAGE_DIALOG(window) &&
+          gtk_window_get_transient_for(window) == GTK_WINDOW(chooser)) {
+        question = window;
+      }
+    }
+    return question != nullptr;
+  }));
+  gtk_dialog_response(GTK_DIALOG(question), GTK_RESPONSE_ACCEPT);
   EXPECT_EQ(test::call_outcome(*harness), test::error("No such device or address (os error 6)"));
 }
 

@@ -114,7 +114,7 @@ test('a cancelled dialog changes nothing and shows nothing new', async (t) => {
   assert.equal(await page.locator('pre.output').textContent(), before);
   assert.equal(await w.currentStep(page), 5);
   const [, , second] = await saveCalls(page);
-  assert.deepEqual(second, ['save_config', { content: before, defaultName: 'global-config.tlxc' }]);
+  assert.deepEqual(second, ['save_config', { content: before, defaultName: 'global-config.tlxc', extension: 'tlxc' }]);
 });
 
 // Texts the host rejects with, worded as the page words its own and shown
@@ -242,18 +242,20 @@ test('Cancel keeps every answer; OK replaces them all', async (t) => {
 // the save's arguments besides the content].
 const SAVE_TARGETS = [
   ['a global config file', '/home/admin/My Configs/site.tlxc', 'windows',
-    { defaultName: 'site.tlxc', defaultFolder: '/home/admin/My Configs' }],
+    { defaultName: 'site.tlxc', defaultFolder: '/home/admin/My Configs', extension: 'tlxc' }],
   ['a global config file, then iOS chosen', '/home/admin/My Configs/site.tlxc', 'ios',
-    { defaultName: 'ios-app-config.plist' }],
+    { defaultName: 'ios-app-config.plist', extension: 'plist' }],
   ['a global config file, then the other JSON platform', '/srv/site.tlxc', 'macos',
-    { defaultName: 'site.tlxc', defaultFolder: '/srv' }],
-  ['a managed app config', '/srv/ios/phones.plist', 'ios', { defaultName: 'phones.plist', defaultFolder: '/srv/ios' }],
+    { defaultName: 'site.tlxc', defaultFolder: '/srv', extension: 'tlxc' }],
+  ['a managed app config', '/srv/ios/phones.plist', 'ios',
+    { defaultName: 'phones.plist', defaultFolder: '/srv/ios', extension: 'plist' }],
   ['a managed app config, then Windows chosen', '/srv/ios/phones.plist', 'windows',
-    { defaultName: 'global-config.tlxc' }],
+    { defaultName: 'global-config.tlxc', extension: 'tlxc' }],
   ['a file in the root folder with a capital extension', '/TOP.TLXC', 'windows',
-    { defaultName: 'TOP.TLXC', defaultFolder: '/' }],
-  ['a JSON file of another name', '/etc/tlx/config.json', 'windows', { defaultName: 'global-config.tlxc' }],
-  ['a dropped file', null, 'windows', { defaultName: 'dropped.tlxc' }],
+    { defaultName: 'TOP.TLXC', defaultFolder: '/', extension: 'tlxc' }],
+  ['a JSON file of another name', '/etc/tlx/config.json', 'windows',
+    { defaultName: 'global-config.tlxc', extension: 'tlxc' }],
+  ['a dropped file', null, 'windows', { defaultName: 'dropped.tlxc', extension: 'tlxc' }],
 ];
 
 const PHONES = '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>' +
@@ -288,7 +290,7 @@ test('a refused file leaves the save target of the file opened before', async (t
   await page.click('#next');
   const calls = await saveCalls(page);
   assert.deepEqual(calls[calls.length - 1][1],
-    { content: SITE, defaultName: 'first.tlxc', defaultFolder: '/srv/a' });
+    { content: SITE, defaultName: 'first.tlxc', defaultFolder: '/srv/a', extension: 'tlxc' });
 });
 
 test('in a browser, the button and Ctrl+O open the file chooser', async (t) => {

@@ -119,7 +119,7 @@ test('a large document: the notes and changes come after it is shown, as for a s
   await page.locator('.changes').waitFor();
   assert.deepEqual(await notesShown(page), [
     'comment is not offered for macOS but is written: no platform offers it.',
-    'Proxy 1: the password is stored in the file as plain text.',
+    'Proxy 1: the password is stored in the file as plain text. A new file holding it is created readable only by its owner.',
     'Profile 4002 has the same name as Profile 2.',
     'Profile 8001: "C:\\p\\8000.tlx" is a Windows path, but this document is for macOS.',
   ]);

@@ -90,7 +90,8 @@ const NOTED_NOTES = {
   windows: [
     'Proxy 1 has no address.',
     'Proxy 1: port "80a" is not a number from 1 to 65535; it is written as text.',
-    'Proxy 1: the password is stored in the file as plain text.',
+    'Proxy 1: the password is stored in the file as plain text. ' +
+      'A new file holding it is created readable only by its owner.',
     'Proxy 2: port "70000" is not a number from 1 to 65535; it is written as the number 70000.',
   ],
   ios: [

@@ -95,7 +95,13 @@ for (const os of ['windows', 'macos', 'ios']) {
         const calls = await saveCalls(page);
         const last = cases[cases.length - 1].name;
         assert.deepEqual(calls[calls.length - 1],
-          ['save_config', { content: shown, defaultName: last, defaultFolder: '/srv/cases' }]);
+          ['save_config', {
+            content: shown,
+            defaultName: last,
+            defaultFolder: '/srv/cases',
+            extension: last.slice(last.lastIndexOf('.') + 1),
+            ...(shown.includes('proxy_password') ? { ownerOnly: true } : {}),
+          }]);
       }
     });
   }

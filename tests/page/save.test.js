@@ -47,7 +47,8 @@ for (const [name, host, status] of HOST_OUTCOMES) {
     page.on('download', (download) => downloads.push(download));
     await pressCreate(page);
     await page.waitForFunction((text) => document.getElementById('status').textContent === text, status);
-    assert.deepEqual(await saveCalls(page), [['save_config', { content, defaultName: 'global-config.tlxc' }]]);
+    assert.deepEqual(await saveCalls(page),
+      [['save_config', { content, defaultName: 'global-config.tlxc', extension: 'tlxc' }]]);
     assert.equal(await w.currentStep(page), 5);
     assert.equal(downloads.length, 0);
   });
@@ -150,3 +151,33 @@ test('the next render clears the status line', async (t) => {
   await w.chooseSetting(page, 'theme', 'dark');
   assert.equal(await w.statusText(page), '', 'a click inside a step clears it');
 });
+
+// Proxy cards entered on each system, and whether the save then asks for a
+// new file that its owner alone may read: only a password written counts.
+const PASSWORD_CASES = [
+  ['windows', [{ 'Proxy hostname or IP address': 'proxy.example.com', Password: 's3cret' }], true],
+  ['ios', [{ 'Proxy hostname or IP address': 'proxy.example.com', Password: 's3cret' }], true],
+  ['macos', [{ 'Proxy hostname or IP address': 'proxy.example.com', Username: 'ada' }], false],
+  ['windows', [{ 'Proxy hostname or IP address': 'proxy.example.com', Password: '   ' }], false],
+  // A card with neither name nor host is left out, its password with it.
+  ['windows', [{ Password: 's3cret' }], false],
+  ['macos', [{ 'Proxy name': 'none' }, { 'Proxy name': 'office', Password: 'x' }], true],
+];
+
+for (const [os, cards, ownerOnly] of PASSWORD_CASES) {
+  test(`${os}, proxies ${JSON.stringify(cards)}: a new file ${ownerOnly ? 'for its owner alone' : 'as usual'}`, async (t) => {
+    const page = await browser.open(t, { initScripts: [bridgeScript('{ core: { invoke: record(() => Promise.resolve(null)) } }')] });
+    await w.chooseOs(page, os);
+    await w.goToStep(page, 'Proxy');
+    for (const [index, fields] of cards.entries()) {
+      if (index > 0) await w.addCard(page);
+      await w.fillCard(page, index, fields);
+    }
+    await w.goToStep(page, 'Review & Finish');
+    await pressCreate(page);
+    await w.waitForStatus(page, 'Save cancelled.');
+    const [[, args]] = await saveCalls(page);
+    assert.equal(args.ownerOnly, ownerOnly ? true : undefined);
+    assert.equal(args.extension, os === 'ios' ? 'plist' : 'tlxc');
+  });
+}

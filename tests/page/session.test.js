@@ -275,7 +275,7 @@ test('Start Over asks as closing does, then shows Welcome with no answers', asyn
   await deliver(page, 'file-save');
   await deliver(page, 'file-save');
   assert.deepEqual((await saveCalls(page)).at(-1)[1], {
-    content: '{}', defaultName: 'global-config.tlxc',
+    content: '{}', defaultName: 'global-config.tlxc', extension: 'tlxc',
   });
 });
 

@@ -110,7 +110,8 @@ TEST_F(DialogTest, AWorkerWaitsForTheSavePanelAndGetsTheChosenPath) {
   ASSERT_TRUE(chooser);
   EXPECT_EQ(gtk_window_get_transient_for(chooser), harness_->window("main"));
   EXPECT_TRUE(gtk_window_get_modal(chooser));
-  EXPECT_TRUE(gtk_file_chooser_get_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser)));
+  // The panel asks itself, about the name as it is written.
+  EXPECT_FALSE(gtk_file_chooser_get_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser)));
   EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(chooser)), GTK_FILE_CHOOSER_ACTION_SAVE);
   const shell::gtk::GCharPtr name(gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(chooser)));
   EXPECT_STREQ(name.get(), "global-config.tlxc");

@@ -15,6 +15,7 @@
 
 #include "answers.hpp"
 #include "files.hpp"
+#include "scoped_variable.hpp"
 #include "shell/dialog.hpp"
 
 namespace test {
@@ -72,6 +73,9 @@ class DialogCommandTest : public testing::Test {
   }
 
   TempFolder folder_;
+  // The folder remembered between saves lives here, not in the user's home.
+  TempFolder state_home_;
+  ScopedVariable state_variable_{"XDG_STATE_HOME", state_home_.path().native()};
   ScriptedDialog dialog_;
   std::shared_ptr<AppWithDialog> app_ = std::make_shared<AppWithDialog>();
   std::shared_ptr<Answers> answers_ = std::make_shared<Answers>();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app_settings.hpp"
@@ -221,7 +222,21 @@ void Wizard::save_as(GtkWindow* chooser, const std::filesystem::path& path) {
     path.native());
   // The field takes its text in its own time; Return before that is lost.
   harness_->run_until([&] { return current_name(chooser) == path.native(); });
-  x("key", "Return");
+  // In a folder with files, a Return right after the typing can go to the
+  // name's completion; the panel then stays as it was, and a person presses
+  // Return again. It is taken once the panel closes or asks a question.
+  const auto taken = [&] {
+    return !gtk_widget_get_mapped(GTK_WIDGET(chooser)) ||
+           std::ranges::any_of(Harness::toplevels(), [&](GtkWindow* window) {
+             return GTK_IS_MESSAGE_DIALOG(window) &&
+                    gtk_window_get_transient_for(window) == chooser &&
+                    gtk_widget_get_mapped(GTK_WIDGET(window));
+           });
+  };
+  for (int tries = 0; tries < 3 && !taken(); ++tries) {
+    x("windowfocus", "--sync", x_window(chooser), "key", "Return");
+    harness_->run_until(taken, 2s);
+  }
 }
 
 std::string Wizard::outcome() {

@@ -50,12 +50,13 @@ def _stop(process):
 
 
 @contextlib.contextmanager
-def display(window_manager=False):
-    """Yields the environment for programs on a new X server."""
+def display(window_manager=False, screen=SCREEN):
+    """Yields the environment for programs on a new X server of `screen`'s
+    size (width, height)."""
     home = tempfile.mkdtemp(prefix="gcw-xvfb-")
     read_fd, write_fd = os.pipe()
     xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{screen[0]}x{screen[1]}x24",
          "-nolisten", "tcp", "-noreset"],
         pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_fd)
@@ -75,6 +76,7 @@ def display(window_manager=False):
             "XDG_CACHE_HOME": os.path.join(home, "cache"),
             "XDG_CONFIG_HOME": os.path.join(home, "config"),
             "XDG_DATA_HOME": os.path.join(home, "data"),
+            "XDG_STATE_HOME": os.path.join(home, "state"),
         })
         if window_manager:
             wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,

@@ -1230,17 +1230,23 @@
     setStatus(openedStatus());
   }
 
-  // One host command that answers a document or null: open_config for the
-  // file chosen in the host's panel, start_file for one given at start.
-  async function openThroughHost(core, command) {
-    if (hostPanelPending) return;
-    hostPanelPending = true;
+  // A host command that answers a document or null: open_config for the file
+  // chosen in the host's panel, start_file for one given at start.
+  async function openFromHost(core, command) {
     try {
       const file = await core.invoke(command, {});
       if (file) await openText(file.name, file.content, file.path);
     } catch (failure) {
       // The host words its refusals as the page does.
       setStatus(failureText(failure));
+    }
+  }
+
+  async function openThroughHost(core) {
+    if (hostPanelPending) return;
+    hostPanelPending = true;
+    try {
+      await openFromHost(core, 'open_config');
     } finally {
       hostPanelPending = false;
     }
@@ -1285,10 +1291,11 @@
     return '0x' + value.toString(16).toUpperCase().padStart(2, '0');
   }
 
-  // A document given to the program at start opens as if chosen with Ctrl+O.
+  // A document given to the program at start opens as if chosen with Ctrl+O;
+  // no panel is shown for it, so Ctrl+O meanwhile works as ever.
   function openStartFile() {
     const core = hostCore();
-    if (core) openThroughHost(core, 'start_file');
+    if (core) openFromHost(core, 'start_file');
   }
 
   // File.text() would replace invalid bytes silently; the strict decoder
@@ -1343,7 +1350,7 @@
 
   function startOpen() {
     const core = hostCore();
-    if (core) openThroughHost(core, 'open_config');
+    if (core) openThroughHost(core);
     else chooseFileInBrowser();
   }
 
@@ -1432,9 +1439,18 @@
     return opensAsSaved() ? opened.name : platform().defaultName;
   }
 
+  function holdsPassword(answers) {
+    return collectProxies(answers).some((entry) => 'proxy_password' in entry);
+  }
+
+  // The host offers the document's type, adds its extension to a name typed
+  // without one, and makes a new file that holds a password for its owner
+  // alone.
   function saveArguments(content, name) {
     const args = { content, defaultName: name };
     if (opensAsSaved() && opened.folder !== null) args.defaultFolder = opened.folder;
+    args.extension = platform().ext.slice(1);
+    if (holdsPassword(state)) args.ownerOnly = true;
     return args;
   }
 

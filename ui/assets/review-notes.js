@@ -131,6 +131,9 @@
       : card + ' has the same address as ' + other + ', and neither has a port.');
   }
 
+  // What the program does about it when it saves (the page asks for it).
+  const OWNER_ONLY = ' A new file holding it is created readable only by its owner.';
+
   function proxyCardNotes(record, index, isPlist, seen) {
     const card = 'Proxy ' + (index + 1);
     const texts = proxyTexts(record);
@@ -141,7 +144,7 @@
     if (texts.password) {
       notes.push(note(card + (isPlist
         ? ': the password is stored in the managed app configuration, which the device keeps unencrypted.'
-        : ': the password is stored in the file as plain text.')));
+        : ': the password is stored in the file as plain text.') + OWNER_ONLY));
     }
     if (isPlist) {
       for (const [field, text] of Object.entries(texts)) notes.push(leftOutNote(card + ', ' + field, text));

@@ -26,7 +26,11 @@ struct FileFilter {
 struct SaveRequest {
   std::optional<std::string> file_name;
   std::optional<std::string> title;
-  std::vector<FileFilter> filters;
+  std::vector<FileFilter> filters;  // the first one chosen
+  // Added, after a dot, to a chosen name that has no extension, before the
+  // panel asks whether to replace an existing file: the question is about the
+  // file that is really written. A name with any extension stays as typed.
+  std::optional<std::string> default_extension;  // without its dot: "tlxc"
   std::optional<std::filesystem::path> directory;
   std::optional<bool> can_create_directories;
   std::optional<std::string> parent_window;  // a window label

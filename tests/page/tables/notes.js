@@ -9,9 +9,10 @@ function page(answers) {
     (note.leaveOut ? { text: note.text, leaveOut: note.leaveOut.name } : note.text));
 }
 
+const OWNER_ONLY = ' A new file holding it is created readable only by its owner.';
 const STORED_UNENCRYPTED =
-  'the password is stored in the managed app configuration, which the device keeps unencrypted.';
-const PLAIN_TEXT = 'the password is stored in the file as plain text.';
+  'the password is stored in the managed app configuration, which the device keeps unencrypted.' + OWNER_ONLY;
+const PLAIN_TEXT = 'the password is stored in the file as plain text.' + OWNER_ONLY;
 
 function leftOut(count) {
   return count === 1
