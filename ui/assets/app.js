@@ -1000,39 +1000,22 @@
   // The kill switch is written into the managed app config alone.
   const APP_CONFIG_PROFILE_MEMBERS = new Map([...PROFILE_MEMBERS, ['kill_switch', ['killSwitch', asFlag]]]);
 
-  function listed(parts) {
-    return parts.length < 2 ? parts.join('') : parts.slice(0, -1).join(', ') + ' and ' + parts[parts.length - 1];
-  }
-
-  // What a card that the builder leaves out held, in the words of its
-  // Review note.
-  function proxyHoldings(record) {
-    const texts = [['port', 'a port'], ['username', 'a user name'], ['password', 'a password']];
-    const held = texts.filter(([field]) => trimmed(record[field]) !== '').map(([, words]) => words);
-    if (held.length === 0 && record.basicAuth === true) return 'Basic auth set to Yes';
-    return listed(held);
-  }
-
-  function profileHoldings(record) {
-    return record.killSwitch === true ? 'the kill switch ticked' : '';
-  }
-
   const CARD_KINDS = {
     proxies: {
-      title: 'Proxy', makeEmpty: emptyProxy, texts: proxyTexts, holdings: proxyHoldings,
-      missing: 'no name and no address', textFields: ['name', 'host', 'port', 'username', 'password'],
+      title: 'Proxy', makeEmpty: emptyProxy, texts: proxyTexts, leftOut: TLXReviewNotes.leftOutProxyText,
+      textFields: ['name', 'host', 'port', 'username', 'password'],
     },
     profiles: {
-      title: 'Profile', makeEmpty: emptyProfile, texts: profileTexts, holdings: profileHoldings,
-      missing: 'no name and no path', textFields: ['name', 'path'],
+      title: 'Profile', makeEmpty: emptyProfile, texts: profileTexts, leftOut: TLXReviewNotes.leftOutProfileText,
+      textFields: ['name', 'path'],
     },
   };
 
   // What of a read card the next save will not write back.
   function noteCardLosses(record, kind, where, notKept) {
     if (kind.texts(record) === null) {
-      const held = kind.holdings(record);
-      if (held !== '') notKept.push(where + ' has ' + held + ' but ' + kind.missing + ', so it is left out');
+      const text = kind.leftOut(where, record);
+      if (text !== '') notKept.push(text);
       return;
     }
     for (const field of kind.textFields) noteSpaces(where + ', ' + field, record[field], notKept);

@@ -99,17 +99,28 @@
 
   const PROXY_FIELD_WORDS = [['port', 'a port'], ['username', 'a user name'], ['password', 'a password']];
 
-  // A card without a name and a host is not written at all.
-  function leftOutProxyNote(card, record) {
+  // Why a card without a name and a host, which is not written at all, is
+  // left out; '' when it holds nothing worth a word. The "Not kept" list of
+  // an opened file says it in the same words.
+  function leftOutProxyText(card, record) {
     const held = PROXY_FIELD_WORDS.filter(([field]) => trimmed(record[field]) !== '')
       .map(([, words]) => words);
-    if (held.length > 0) {
-      return note(card + ' has ' + listed(held) + ' but no name and no address, so it is left out.');
-    }
+    if (held.length > 0) return card + ' has ' + listed(held) + ' but no name and no address, so it is left out';
     if (record.basicAuth === true) {
-      return note(card + ' has Basic auth set to Yes but no name and no address, so it is left out.');
+      return card + ' has Basic auth set to Yes but no name and no address, so it is left out';
     }
-    return null;
+    return '';
+  }
+
+  function leftOutProfileText(card, record) {
+    return record.killSwitch === true
+      ? card + ' has the kill switch ticked but no name and no path, so it is left out'
+      : '';
+  }
+
+  function leftOutProxyNote(card, record) {
+    const text = leftOutProxyText(card, record);
+    return text === '' ? null : note(text + '.');
   }
 
   // The first card of each key, to name it in the notes of the later ones.
@@ -179,9 +190,8 @@
     const card = 'Profile ' + (index + 1);
     const texts = profileTexts(record);
     if (!texts) {
-      return here.killSwitch && record.killSwitch === true
-        ? [note(card + ' has the kill switch ticked but no name and no path, so it is left out.')]
-        : [];
+      const text = here.killSwitch ? leftOutProfileText(card, record) : '';
+      return text === '' ? [] : [note(text + '.')];
     }
     const notes = [profileCardNote(card, texts)];
     if (answers.os !== 'windows' && isWindowsPath(texts.path)) {
@@ -490,6 +500,8 @@
   }
 
   window.TLXReviewNotes = Object.freeze({
+    leftOutProxyText,
+    leftOutProfileText,
     notesFor, notesInSteps, changesSince, changesInSteps, render, focusNoteFrom,
   });
 })();
