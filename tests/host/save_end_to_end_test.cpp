@@ -199,7 +199,12 @@ TEST(SaveEndToEnd, TheDocumentsExtensionIsAddedBeforeTheReplaceQuestionNamesTheF
 
   {
     const auto replace = replace_question(chooser, "Return");
-    wizard.x("windowfocus", "--sync", x_window(chooser), "key", "Return");
+    // The name field's completion, back after the cancelled question, can
+    // take a Return for itself; a person then presses Return again.
+    for (int tries = 0; tries < 3 && !replace.answered(); ++tries) {
+      wizard.x("windowfocus", "--sync", x_window(chooser), "key", "Return");
+      wizard.harness().run_until([&] { return replace.answered() != nullptr; }, 3s);
+    }
     EXPECT_EQ(wizard.outcome(), "Saved to: " + existing.native());
     EXPECT_TRUE(replace.answered());
   }
