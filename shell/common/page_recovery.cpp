@@ -6,7 +6,7 @@ namespace shell::detail {
 
 Result<void> PageRecovery::keep(std::string_view window, Json answers) {
   if (answers.dump().size() > kMostKeptBytes) {
-    return std::unexpected(Error{"The answers are too large to keep"});
+    return std::unexpected(Error{std::string(kTooLarge)});
   }
   auto found = windows_.find(window);
   if (found == windows_.end()) found = windows_.emplace(std::string(window), Kept{}).first;

@@ -31,6 +31,7 @@ class PageRecovery {
   static constexpr std::chrono::seconds kCrashLoop{10};
   // Far more than the wizard's answers take; a page cannot fill the memory.
   static constexpr std::size_t kMostKeptBytes = 1 << 20;
+  static constexpr std::string_view kTooLarge = "The answers are too large to keep";
 
   explicit PageRecovery(Clock now = std::chrono::steady_clock::now) : now_(std::move(now)) {}
 
