@@ -138,7 +138,9 @@
     stepHeading(byId('step-body')).focus();
   }
 
-  function render() {
+  // `built`: the document of the answers as they are, when it was built
+  // already (for Review).
+  function render(built = null) {
     const step = steps[current];
     const body = byId('step-body');
     const prev = byId('prev');
@@ -147,7 +149,7 @@
 
     renderProgress(byId('progress'));
     body.replaceChildren();
-    step.render(body);
+    step.render(body, built);
     stepHeading(body).tabIndex = -1;
 
     prev.style.visibility = current === 0 ? 'hidden' : '';
@@ -574,8 +576,8 @@
   // A large document is shown in parts, and its notes follow it, each in
   // tasks of their own: laying it all out and making every card's notes
   // at once kept the page from answering for a quarter of a second.
-  function renderReview(body) {
-    const text = buildConfig(state);
+  function renderReview(body, built) {
+    const text = built ?? buildConfig(state);
     const large = text.length > READ_AT_ONCE;
     const parts = TLXDocumentView.partsOf(text, TLXMarks.draw);
     body.appendChild(el('h1', { text: 'Review & Finish' }));
@@ -1208,7 +1210,10 @@
     TLXSession.settle();
     current = state.os === null ? 0 : steps.length - 1;
     if (inTasks) await nextTask();
-    render();
+    // A large document is built in a task of its own, before Review shows it.
+    const built = inTasks && current === steps.length - 1 ? buildConfig(state) : null;
+    if (built !== null) await nextTask();
+    render(built);
     focusStepHeading();
     setStatus(openedStatus());
   }

@@ -48,33 +48,49 @@
     return value !== null && typeof value === 'object';
   }
 
-  function node(value, indent) {
+  // Each value as its lines, into `lines`: one list for the whole document,
+  // so that a large one is not joined again at every level.
+  function write(value, indent, lines) {
     const pad = '  '.repeat(indent);
-    if (value === true) return pad + '<true/>';
-    if (value === false) return pad + '<false/>';
-    if (typeof value === 'number') {
-      return Number.isInteger(value)
+    if (value === true) {
+      lines.push(pad + '<true/>');
+    } else if (value === false) {
+      lines.push(pad + '<false/>');
+    } else if (typeof value === 'number') {
+      lines.push(Number.isInteger(value)
         ? pad + '<integer>' + integerText(value) + '</integer>'
-        : pad + '<real>' + String(value) + '</real>';
-    }
-    if (Array.isArray(value)) {
-      if (value.length === 0) return pad + '<array/>';
-      const items = value.map((item) => node(item, indent + 1));
-      return [pad + '<array>', ...items, pad + '</array>'].join('\n');
-    }
-    if (isRecord(value)) {
+        : pad + '<real>' + String(value) + '</real>');
+    } else if (Array.isArray(value)) {
+      if (value.length === 0) {
+        lines.push(pad + '<array/>');
+        return;
+      }
+      lines.push(pad + '<array>');
+      for (const item of value) write(item, indent + 1, lines);
+      lines.push(pad + '</array>');
+    } else if (isRecord(value)) {
       const keys = Object.keys(value);
-      if (keys.length === 0) return pad + '<dict/>';
-      const inner = '  '.repeat(indent + 1);
-      const members = keys.map((key) =>
-        inner + '<key>' + escapeXml(key) + '</key>\n' + node(value[key], indent + 1));
-      return [pad + '<dict>', ...members, pad + '</dict>'].join('\n');
+      if (keys.length === 0) {
+        lines.push(pad + '<dict/>');
+        return;
+      }
+      lines.push(pad + '<dict>');
+      const inner = pad + '  ';
+      for (const key of keys) {
+        lines.push(inner + '<key>' + escapeXml(key) + '</key>');
+        write(value[key], indent + 1, lines);
+      }
+      lines.push(pad + '</dict>');
+    } else {
+      lines.push(pad + '<string>' + escapeXml(value) + '</string>');
     }
-    return pad + '<string>' + escapeXml(value) + '</string>';
   }
 
   function toPlist(obj) {
-    return [...HEADER, node(obj, 0), '</plist>'].join('\n') + '\n';
+    const lines = [...HEADER];
+    write(obj, 0, lines);
+    lines.push('</plist>');
+    return lines.join('\n') + '\n';
   }
 
   window.TLXPlist = Object.freeze({ toPlist, countLeftOut });
