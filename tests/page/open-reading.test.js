@@ -179,3 +179,52 @@ test('a long document shows whole, in blocks laid out only while in view', async
   await page.locator('pre.output').evaluate((pre) => { pre.scrollTop = pre.scrollHeight; });
   await page.locator('pre.output').getByText('"profile_path": "C:\\\\p\\\\1999.tlx"').waitFor();
 });
+
+// Far past the part of a text that is read in one step.
+const FAR_CARDS = 9000;
+const FAR_CARD = 8000;
+
+function farJson() {
+  const profiles = Array.from({ length: FAR_CARDS }, (_, i) => ({ profile_name: `Site ${i}`, profile_path: `/p/${i}.tlx` }));
+  return JSON.stringify({ profiles }, null, 2).replace(`"profile_name": "Site ${FAR_CARD}"`,
+    `"profile_name": "first",\n      "profile_name": "Site ${FAR_CARD}"`);
+}
+
+function farPlist(card) {
+  const cards = Array.from({ length: FAR_CARDS }, (_, i) => '    <dict>\n' +
+    `      <key>profile_name</key>\n      <string>Site ${i}</string>\n` +
+    `      <key>profile_path</key>\n      <string>/p/${i}.tlx</string>\n    </dict>\n`);
+  cards[FAR_CARD] = card;
+  return '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n  <key>profiles</key>\n' +
+    '  <array>\n' + cards.join('') + '  </array>\n</dict>\n</plist>\n';
+}
+
+const FAR_REPEAT = `Profile ${FAR_CARD + 1}: profile_name given twice; the last value is kept`;
+const FAR_FAULT = farPlist('    <dict>\n      <key>profile_name</key>\n      <foo/>\n    </dict>\n');
+const FAR_FAULT_LINE = FAR_FAULT.slice(0, FAR_FAULT.indexOf('<foo/>')).split('\n').length;
+
+test('a large file is read in steps and answers as a small one, far into it too', async (t) => {
+  const cases = [
+    ['big.tlxc', farJson(), `Opened big.tlxc. Not kept from big.tlxc: ${FAR_REPEAT}`],
+    ['big.plist', farPlist('    <dict>\n      <key>profile_name</key>\n      <string>first</string>\n' +
+      `      <key>profile_name</key>\n      <string>Site ${FAR_CARD}</string>\n` +
+      `      <key>profile_path</key>\n      <string>/p/${FAR_CARD}.tlx</string>\n    </dict>\n`),
+    `Opened big.plist. Not kept from big.plist: ${FAR_REPEAT}`],
+    ['bad.plist', FAR_FAULT, 'Could not open bad.plist: it holds the element <foo>, which a property list does ' +
+      `not use (line ${FAR_FAULT_LINE}, column 7).`],
+  ];
+  for (const [name, text, status] of cases) {
+    // Past the first step's half a megabyte.
+    assert.ok(text.indexOf(`Site ${FAR_CARD - 1}<`) > 512 * 1024 || text.indexOf(`Site ${FAR_CARD - 1}"`) > 512 * 1024, name);
+    const page = await openPage(t);
+    await w.chooseOs(page, 'windows');
+    await o.openThroughHost(page, o.hostFile('/srv/' + name, text));
+    await w.waitForStatus(page, status);
+    if (name.startsWith('bad')) continue;
+    // The last value of the key given twice, once the whole document is shown.
+    const last = `Site ${FAR_CARDS - 1}`;
+    await page.waitForFunction((shown) => document.querySelector('pre.output').textContent.includes(shown), last);
+    const shown = await page.locator('pre.output').textContent();
+    assert.ok(shown.includes(`Site ${FAR_CARD}`) && !shown.includes('first'), name);
+  }
+});

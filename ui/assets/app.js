@@ -828,9 +828,10 @@
   }
 
   // The keys given again, per object: its path's JSON text to [key, times].
-  function repeatsByObject(text) {
+  // As steps.
+  function* repeatsByObject(text) {
     const counts = new Map();
-    for (const [path, key] of TLXJson.repeatedKeys(text)) {
+    for (const [path, key] of yield* TLXJson.repeatedKeysInSteps(text)) {
       const where = JSON.stringify(path);
       if (!counts.has(where)) counts.set(where, new Map());
       const keys = counts.get(where);
@@ -883,8 +884,8 @@
     return node.value ? 'true' : 'false';
   }
 
-  function readPlist(text) {
-    const read = TLXPlistReader.read(text);
+  function* readPlist(text) {
+    const read = yield* TLXPlistReader.readInSteps(text);
     if (read.refusal) throw new Refusal(read.refusal);
     if (read.value.type !== 'dict') {
       throw new Refusal('its <plist> holds <' + elementName(read.value) + '>, not <dict>');
@@ -902,13 +903,13 @@
     if (text.trim() === '') throw new Refusal('it is empty');
     let tree;
     if (/^\s*</.test(text)) {
-      const value = readPlist(text);
+      const value = yield* readPlist(text);
       yield;
       tree = { kind: 'plist', root: plistNode(value) };
     } else {
       const value = parseJson(text);
       yield;
-      tree = { kind: 'json', root: jsonNode(value, repeatsByObject(text), []) };
+      tree = { kind: 'json', root: jsonNode(value, yield* repeatsByObject(text), []) };
     }
     yield;
     return yield* readAnswers(tree, chosenOs);

@@ -8,6 +8,9 @@
   const NUMBER = /-?(?:0|[1-9][0-9]*)(?:\.[0-9]+)?(?:[eE][+-]?[0-9]+)?/y;
   const LITERALS = ['true', 'false', 'null'];
   const SCANNED_KEYS = 16;
+  // Characters walked in a step: a large text is walked as steps, so that
+  // the page goes on answering meanwhile.
+  const SLICE = 512 * 1024;
 
   class Fault {
     constructor(at, detail) {
@@ -42,8 +45,10 @@
     }
   }
 
-  function walk(text, onRepeat) {
+  // Each `yield` ends a step.
+  function* walk(text, onRepeat) {
     let at = 0;
+    let pause = SLICE;
     // Open containers: { close, keys, member, count }; `member` is the key
     // or index under which the container sits in the one around it.
     const stack = [];
@@ -158,6 +163,10 @@
 
     skipSpace();
     for (;;) {
+      if (at >= pause) {
+        pause = at + SLICE;
+        yield;
+      }
       if (value()) {
         const top = stack[stack.length - 1];
         skipSpace();
@@ -185,9 +194,15 @@
 
   // For a text that JSON.parse refused: "line 4, column 17: a comma or "}"
   // was expected", or null should the walk find no fault.
+  function finished(steps) {
+    for (;;) {
+      if (steps.next().done) return;
+    }
+  }
+
   function faultOf(text) {
     try {
-      walk(text, null);
+      finished(walk(text, null));
     } catch (fault) {
       if (!(fault instanceof Fault)) throw fault;
       const where = placeIn(text, fault.at);
@@ -198,12 +213,13 @@
 
   // For a text that JSON.parse took: each key that an object gives again,
   // as [path of the object (keys and indexes), key], in the order of the
-  // text, once for every repetition.
-  function repeatedKeys(text) {
+  // text, once for every repetition; as steps, the list is the value
+  // returned.
+  function* repeatedKeysInSteps(text) {
     const repeated = [];
-    walk(text, (path, key) => repeated.push([path, key]));
+    yield* walk(text, (path, key) => repeated.push([path, key]));
     return repeated;
   }
 
-  window.TLXJson = Object.freeze({ faultOf, repeatedKeys });
+  window.TLXJson = Object.freeze({ faultOf, repeatedKeysInSteps });
 })();

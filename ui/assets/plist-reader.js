@@ -1,12 +1,15 @@
 // XML property-list reader. Written by hand rather than left to the engine's
 // XML parser: engines differ in what they expand (one expands nested entity
 // declarations until the page runs out of memory), while this reads only
-// what property lists use, in one pass, the same everywhere.
+// what property lists use, in one pass, the same everywhere. A large text is
+// read as steps of a slice each, so that the page goes on answering meanwhile.
 (function () {
   'use strict';
 
   const MAX_DEPTH = 64;
   const SCANNED_KEYS = 16;
+  // Characters read in a step: a tenth of a second's reading, or less.
+  const SLICE = 512 * 1024;
   const PREDEFINED = new Map([['amp', '&'], ['lt', '<'], ['gt', '>'], ['quot', '"'], ['apos', "'"]]);
   const VALUE_TYPES = new Set(['dict', 'array', 'string', 'integer', 'real', 'date', 'data', 'true', 'false']);
   const KNOWN_NAMES = ['key', 'string', 'dict', 'array', 'integer', 'true', 'false', 'real', 'date', 'data',
@@ -53,8 +56,18 @@
     return undefined;
   }
 
+  // A container whose start tag has been read; its content follows.
+  class Opening {
+    constructor(type, opened, depth) {
+      this.type = type;
+      this.opened = opened;
+      this.depth = depth;
+    }
+  }
+
   function makeReader(text) {
     let at = 0;
+    let pause = SLICE;
 
     function malformed(where, detail) {
       return new Fault(where, NOT_WELL_FORMED, detail);
@@ -333,7 +346,7 @@
           throw new Fault(opened, 'it nests values more than ' + MAX_DEPTH + ' levels deep');
         }
         if (!hasContent) return type === 'dict' ? { type, pairs: [], repeated: [] } : { type, items: [] };
-        return type === 'dict' ? dict(opened, depth) : array(opened, depth);
+        return new Opening(type, opened, depth);
       }
       if (type === 'true' || type === 'false') {
         if (hasContent) {
@@ -345,25 +358,41 @@
       return { type, value: hasContent ? textContent(type, opened) : '' };
     }
 
-    function array(opened, depth) {
+    // A value whole: a container's content is read as steps.
+    function* wholeValue(depth) {
+      const node = value(depth);
+      if (!(node instanceof Opening)) return node;
+      return node.type === 'dict' ? yield* dict(node.opened, depth) : yield* array(node.opened, depth);
+    }
+
+    // Between two members: the end of a step, once a slice has been read.
+    function pastSlice() {
+      if (at < pause) return false;
+      pause = at + SLICE;
+      return true;
+    }
+
+    function* array(opened, depth) {
       const items = [];
       for (;;) {
+        if (pastSlice()) yield;
         nextMarkup('array', opened);
         if (startsHere('</')) {
           endTag('array', opened);
           return { type: 'array', items };
         }
-        items.push(value(depth + 1));
+        items.push(yield* wholeValue(depth + 1));
       }
     }
 
     // A key given again replaces the value in the place of the first, as
     // JSON.parse does for an object.
-    function dict(opened, depth) {
+    function* dict(opened, depth) {
       const pairs = [];
       let indexOfKey = null;
       let repeated = null;
       for (;;) {
+        if (pastSlice()) yield;
         nextMarkup('dict', opened);
         if (startsHere('</')) {
           endTag('dict', opened);
@@ -381,7 +410,7 @@
         if (startsHere('</') || startsHere('<key')) {
           throw new Fault(keyAt, 'the <key> ' + JSON.stringify(key) + ' has no value');
         }
-        const member = value(depth + 1);
+        const member = yield* wholeValue(depth + 1);
         // A few keys are looked up by scanning; a long dict gets an index.
         if (indexOfKey === null && pairs.length >= SCANNED_KEYS) {
           indexOfKey = new Map(pairs.map(([known], index) => [known, index]));
@@ -398,7 +427,7 @@
       }
     }
 
-    function plist() {
+    function* plist() {
       const opened = at;
       at += 1;
       const root = name();
@@ -410,7 +439,7 @@
           nextMarkup('plist', opened);
           if (startsHere('</')) break;
           if (values.length === 1) throw new Fault(at, 'its <plist> holds more than one value');
-          values.push(value(1));
+          values.push(yield* wholeValue(1));
         }
         endTag('plist', opened);
       }
@@ -428,14 +457,14 @@
       throw malformed(at, 'nothing may follow the <plist> element');
     }
 
-    function document() {
+    function* document() {
       const forbidden = FORBIDDEN.exec(text);
       if (forbidden) {
         throw malformed(forbidden.index, 'the character ' + hex(forbidden[0].charCodeAt(0)) +
           ' is not allowed in XML');
       }
       prolog();
-      const root = plist();
+      const root = yield* plist();
       epilogue();
       return root;
     }
@@ -455,12 +484,13 @@
   // The value tree of a property list, as { value }, or the reason it is
   // refused, as { refusal }. Nodes: { type: 'dict', pairs, repeated },
   // { type: 'array', items }, { type: 'boolean', value }, and for the text
-  // elements { type, value } with their text.
-  function read(source) {
+  // elements { type, value } with their text. As steps: each `yield` ends
+  // one, and the answer is the value returned.
+  function* readInSteps(source) {
     // Every line break reads as a line feed, as in any XML reader.
     const text = String(source).replace(/\r\n?/g, '\n');
     try {
-      return { value: makeReader(text).document() };
+      return { value: yield* makeReader(text).document() };
     } catch (fault) {
       if (!(fault instanceof Fault)) throw fault;
       const where = placeIn(text, fault.at);
@@ -469,5 +499,13 @@
     }
   }
 
-  window.TLXPlistReader = Object.freeze({ read });
+  function read(source) {
+    const steps = readInSteps(source);
+    for (;;) {
+      const step = steps.next();
+      if (step.done) return step.value;
+    }
+  }
+
+  window.TLXPlistReader = Object.freeze({ read, readInSteps });
 })();
