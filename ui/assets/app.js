@@ -549,8 +549,9 @@
   }
 
   // The document of `answers` (the wizard's state, or answers of the same
-  // shape), for the platform that they have chosen.
-  function buildConfig(answers) {
+  // shape), for the platform that they have chosen; as steps, for a large
+  // property list.
+  function* buildingSteps(answers) {
     const settings = collectSettings(answers);
     const profiles = collectProfiles(answers);
     const proxies = collectProxies(answers);
@@ -570,7 +571,15 @@
     if (proxies.length > 0) doc.proxies = proxies;
     if (profiles.length > 0) doc.profiles = profiles;
     if (importUrl) doc['import-url'] = importUrl;
-    return isPlist ? TLXPlist.toPlist(doc) : toJson(doc);
+    return isPlist ? yield* TLXPlist.toPlistInSteps(doc) : toJson(doc);
+  }
+
+  function buildConfig(answers) {
+    const building = buildingSteps(answers);
+    for (;;) {
+      const step = building.next();
+      if (step.done) return step.value;
+    }
   }
 
   // A large document is shown in parts, and its notes follow it, each in
@@ -1211,8 +1220,8 @@
     TLXSession.settle();
     current = state.os === null ? 0 : steps.length - 1;
     if (inTasks) await nextTask();
-    // A large document is built in a task of its own, before Review shows it.
-    const built = inTasks && current === steps.length - 1 ? buildConfig(state) : null;
+    // A large document is built in tasks of its own, before Review shows it.
+    const built = inTasks && current === steps.length - 1 ? await runInTasks(buildingSteps(state)) : null;
     if (built !== null) await nextTask();
     render(built);
     focusStepHeading();

@@ -8,7 +8,7 @@
   // A page that shows a long document in tasks: the first part fills the
   // first screens; the later ones are smaller than a frame's work each.
   const FIRST_PART_BLOCKS = 5;
-  const PART_BLOCKS = 100;
+  const PART_BLOCKS = 50;
 
   // Where the block that starts at `start` ends: after its last line feed.
   function blockEnd(text, start) {

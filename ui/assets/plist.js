@@ -48,6 +48,13 @@
     return value !== null && typeof value === 'object';
   }
 
+  // Items of the root dictionary's arrays (the cards) written in a step.
+  const ITEMS_PER_STEP = 5000;
+
+  function keyLine(pad, key) {
+    return pad + '<key>' + escapeXml(key) + '</key>';
+  }
+
   // Each value as its lines, into `lines`: one list for the whole document,
   // so that a large one is not joined again at every level.
   function write(value, indent, lines) {
@@ -77,7 +84,7 @@
       lines.push(pad + '<dict>');
       const inner = pad + '  ';
       for (const key of keys) {
-        lines.push(inner + '<key>' + escapeXml(key) + '</key>');
+        lines.push(keyLine(inner, key));
         write(value[key], indent + 1, lines);
       }
       lines.push(pad + '</dict>');
@@ -86,12 +93,47 @@
     }
   }
 
-  function toPlist(obj) {
+  // As write does for the root dictionary, with its arrays' items written a
+  // few thousand a step: each `yield` ends one.
+  function* rootInSteps(root, lines) {
+    const keys = isRecord(root) && !Array.isArray(root) ? Object.keys(root) : [];
+    if (keys.length === 0) {
+      write(root, 0, lines);
+      return;
+    }
+    lines.push('<dict>');
+    for (const key of keys) {
+      lines.push(keyLine('  ', key));
+      const member = root[key];
+      if (!Array.isArray(member) || member.length === 0) {
+        write(member, 1, lines);
+        continue;
+      }
+      lines.push('  <array>');
+      for (let index = 0; index < member.length; index += 1) {
+        if (index > 0 && index % ITEMS_PER_STEP === 0) yield;
+        write(member[index], 2, lines);
+      }
+      lines.push('  </array>');
+    }
+    lines.push('</dict>');
+  }
+
+  // The document, as steps; the text is the value returned.
+  function* toPlistInSteps(obj) {
     const lines = [...HEADER];
-    write(obj, 0, lines);
+    yield* rootInSteps(obj, lines);
     lines.push('</plist>');
     return lines.join('\n') + '\n';
   }
 
-  window.TLXPlist = Object.freeze({ toPlist, countLeftOut });
+  function toPlist(obj) {
+    const steps = toPlistInSteps(obj);
+    for (;;) {
+      const step = steps.next();
+      if (step.done) return step.value;
+    }
+  }
+
+  window.TLXPlist = Object.freeze({ toPlist, toPlistInSteps, countLeftOut });
 })();

@@ -10,7 +10,7 @@
   const PORT_MAX = 65535;
   // The cards are gone through in steps of this many, each ended by a
   // `yield`, so that a large document's notes can take tasks of their own.
-  const CARDS_PER_STEP = 4000;
+  const CARDS_PER_STEP = 2000;
 
   function stepEnds(index) {
     return (index + 1) % CARDS_PER_STEP === 0;
