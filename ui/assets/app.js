@@ -936,13 +936,21 @@
     return new Promise((resolve) => setTimeout(resolve));
   }
 
-  // Runs `steps` one task each, as long as `wanted` says; null when not.
+  // A task goes on with the next step until it has taken this long: each
+  // task switch costs time of its own.
+  const TASK_MS = 40;
+
+  // Runs `steps` in tasks, as long as `wanted` says; null when not.
   async function runInTasks(steps, wanted = () => true) {
+    let started = performance.now();
     for (;;) {
       if (!wanted()) return null;
       const step = steps.next();
       if (step.done) return step.value;
-      await nextTask();
+      if (performance.now() - started >= TASK_MS) {
+        await nextTask();
+        started = performance.now();
+      }
     }
   }
 

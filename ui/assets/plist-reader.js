@@ -358,72 +358,91 @@
       return { type, value: hasContent ? textContent(type, opened) : '' };
     }
 
-    // A value whole: a container's content is read as steps.
-    function* wholeValue(depth) {
-      const node = value(depth);
-      if (!(node instanceof Opening)) return node;
-      return node.type === 'dict' ? yield* dict(node.opened, depth) : yield* array(node.opened, depth);
-    }
-
-    // Between two members: the end of a step, once a slice has been read.
-    function pastSlice() {
-      if (at < pause) return false;
-      pause = at + SLICE;
-      return true;
-    }
-
-    function* array(opened, depth) {
-      const items = [];
-      for (;;) {
-        if (pastSlice()) yield;
-        nextMarkup('array', opened);
-        if (startsHere('</')) {
-          endTag('array', opened);
-          return { type: 'array', items };
-        }
-        items.push(yield* wholeValue(depth + 1));
+    // A container being read: its members so far, and in a dict the key
+    // whose value is being read.
+    class Open {
+      constructor(opening) {
+        this.type = opening.type;
+        this.opened = opening.opened;
+        this.depth = opening.depth;
+        this.items = [];
+        this.indexOfKey = null;
+        this.repeated = null;
+        this.key = null;
       }
-    }
 
-    // A key given again replaces the value in the place of the first, as
-    // JSON.parse does for an object.
-    function* dict(opened, depth) {
-      const pairs = [];
-      let indexOfKey = null;
-      let repeated = null;
-      for (;;) {
-        if (pastSlice()) yield;
-        nextMarkup('dict', opened);
-        if (startsHere('</')) {
-          endTag('dict', opened);
-          return { type: 'dict', pairs, repeated: repeated ? [...repeated] : [] };
+      // A key given again replaces the value in the place of the first, as
+      // JSON.parse does for an object.
+      add(member) {
+        if (this.type === 'array') {
+          this.items.push(member);
+          return;
         }
-        const keyAt = at;
-        at += 1;
-        const element = name();
-        if (element !== 'key') {
-          throw new Fault(keyAt, 'a <dict> holds a <' + element + '> without a <key>');
-        }
-        attributes('key', null);
-        const key = tagEnd() ? textContent('key', keyAt) : '';
-        nextMarkup('dict', opened);
-        if (startsHere('</') || startsHere('<key')) {
-          throw new Fault(keyAt, 'the <key> ' + JSON.stringify(key) + ' has no value');
-        }
-        const member = yield* wholeValue(depth + 1);
+        const pairs = this.items;
+        const key = this.key;
         // A few keys are looked up by scanning; a long dict gets an index.
-        if (indexOfKey === null && pairs.length >= SCANNED_KEYS) {
-          indexOfKey = new Map(pairs.map(([known], index) => [known, index]));
+        if (this.indexOfKey === null && pairs.length >= SCANNED_KEYS) {
+          this.indexOfKey = new Map(pairs.map(([known], index) => [known, index]));
         }
-        const earlier = indexOfKey ? indexOfKey.get(key) : scanForKey(pairs, key);
+        const earlier = this.indexOfKey ? this.indexOfKey.get(key) : scanForKey(pairs, key);
         if (earlier === undefined) {
-          if (indexOfKey) indexOfKey.set(key, pairs.length);
+          if (this.indexOfKey) this.indexOfKey.set(key, pairs.length);
           pairs.push([key, member]);
         } else {
           pairs[earlier][1] = member;
-          if (!repeated) repeated = new Map();
-          repeated.set(key, (repeated.get(key) || 1) + 1);
+          if (!this.repeated) this.repeated = new Map();
+          this.repeated.set(key, (this.repeated.get(key) || 1) + 1);
         }
+      }
+
+      node() {
+        if (this.type === 'array') return { type: 'array', items: this.items };
+        return { type: 'dict', pairs: this.items, repeated: this.repeated ? [...this.repeated] : [] };
+      }
+    }
+
+    // A dict's key, up to the start of its value.
+    function keyOf(open) {
+      const keyAt = at;
+      at += 1;
+      const element = name();
+      if (element !== 'key') {
+        throw new Fault(keyAt, 'a <dict> holds a <' + element + '> without a <key>');
+      }
+      attributes('key', null);
+      const key = tagEnd() ? textContent('key', keyAt) : '';
+      nextMarkup('dict', open.opened);
+      if (startsHere('</') || startsHere('<key')) {
+        throw new Fault(keyAt, 'the <key> ' + JSON.stringify(key) + ' has no value');
+      }
+      return key;
+    }
+
+    // A value whole. The containers open around the one being read wait on
+    // a stack, so that the reading can stop between any two members: a step
+    // ends, with a `yield`, once a slice has been read.
+    function* wholeValue(depth) {
+      const first = value(depth);
+      if (!(first instanceof Opening)) return first;
+      const open = [new Open(first)];
+      for (;;) {
+        if (at >= pause) {
+          pause = at + SLICE;
+          yield;
+        }
+        const top = open[open.length - 1];
+        nextMarkup(top.type, top.opened);
+        if (startsHere('</')) {
+          endTag(top.type, top.opened);
+          open.pop();
+          if (open.length === 0) return top.node();
+          open[open.length - 1].add(top.node());
+          continue;
+        }
+        if (top.type === 'dict') top.key = keyOf(top);
+        const member = value(top.depth + 1);
+        if (member instanceof Opening) open.push(new Open(member));
+        else top.add(member);
       }
     }
 
