@@ -932,13 +932,22 @@
     }
   }
 
+  // A task of its own, posted as a message: a chain of timers would wait
+  // longer between its tasks the longer it runs.
+  const taskChannel = new MessageChannel();
+  const waitingForTask = [];
+  taskChannel.port1.onmessage = () => waitingForTask.shift()();
+
   function nextTask() {
-    return new Promise((resolve) => setTimeout(resolve));
+    return new Promise((resolve) => {
+      waitingForTask.push(resolve);
+      taskChannel.port2.postMessage(null);
+    });
   }
 
   // A task goes on with the next step until it has taken this long: each
   // task switch costs time of its own.
-  const TASK_MS = 40;
+  const TASK_MS = 30;
 
   // Runs `steps` in tasks, as long as `wanted` says; null when not.
   async function runInTasks(steps, wanted = () => true) {
