@@ -188,34 +188,6 @@ TEST(Bridge, FacilityCommandsFollowTheGrants) {
   EXPECT_EQ(invoke(*refused, "echo", {{"a", 1}}), ok({{"a", 1}}));
 }
 
-TEST(Bridge, APageFromAnotherOriginGetsNoBridgeAndIsRefused) {
-  auto harness = start(handle);
-  ASSERT_TRUE(harness);
-  auto* view = harness->web_view("main");
-  // The view refuses to leave the application's pages; for this test only,
-  // its navigation policy is taken away so that a foreign page can load.
-  const auto decide_policy = g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW);
-  while (const auto policy = g_signal_handler_find(view, G_SIGNAL_MATCH_ID, decide_policy, 0,
-                                                   nullptr, nullptr, nullptr)) {
-    g_signal_handler_disconnect(view, policy);
-  }
-  bool loaded = false;
-  const auto handler = g_signal_connect(
-      view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer done) {
-        if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(done) = true;
-      }),
-      &loaded);
-  webkit_web_view_load_html(view, "<p>foreign</p>", "https://foreign.example/");
-  ASSERT_TRUE(harness->run_until([&] { return loaded; }));
-  g_signal_handler_disconnect(view, handler);
-  EXPECT_STREQ(webkit_web_view_get_uri(view), "https://foreign.example/");
-  EXPECT_EQ(harness->run_script("main", "return typeof window.__HOST__;"), "undefined");
-  EXPECT_EQ(harness->run_script("main",
-                                "try {"
-                                "  return await window.webkit.messageHandlers.gcw.postMessage("
-                                "      JSON.stringify({ command: 'echo', args: {} }));"
-                                "} catch (e) { return e.message; }"),
-            "\"Command echo was refused: only the application's own pages may call it\"");
-}
+// A page from another origin: tests/gtk/shell/foreign_page_view_test.cpp.
 
 }  // namespace

@@ -46,13 +46,13 @@ class CloseRequest : public testing::Test {
                                          handler + ")(); });"));
   }
 
-  bool open() const { return harness_->window("main") != nullptr; }
+  bool open() const { return harness_->is_open("main"); }
 
   // Asks the window to close as its close button does; how long it took to
   // go, or none when it was still there after `wait`.
   std::optional<std::chrono::milliseconds> close_and_wait(std::chrono::milliseconds wait) {
     const auto asked = Clock::now();
-    gtk_window_close(harness_->window("main"));
+    harness_->request_close("main");
     if (!test::Harness::run_until([&] { return !open(); }, wait)) return std::nullopt;
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
   }

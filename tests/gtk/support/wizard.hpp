@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "gtk/gobject_ptr.hpp"
-#include "harness.hpp"
+#include "gtk_harness.hpp"
 
 namespace test {
 
@@ -72,7 +72,7 @@ class Wizard {
  public:
   explicit Wizard(std::optional<std::filesystem::path> start_file = std::nullopt);
 
-  Harness& harness() { return *harness_; }
+  GtkHarness& harness() { return *harness_; }
 
   // Runs xdotool with these arguments; throws when it fails.
   template <class... Args>
@@ -125,7 +125,7 @@ class Wizard {
   std::string status();
 
  private:
-  std::unique_ptr<Harness> harness_;
+  std::unique_ptr<GtkHarness> harness_;
   std::string shown_at_press_;
 };
 

@@ -66,7 +66,7 @@ std::expected<std::string, std::string> run_program(const std::vector<std::strin
         g_spawn_close_pid(child);
       },
       &ended);
-  Harness::run_until([&] { return ended.done; }, 60s);
+  GtkHarness::run_until([&] { return ended.done; }, 60s);
   std::string printed[2];
   for (int i = 0; const int fd : {output, errors}) {
     char buffer[4096];
@@ -91,7 +91,7 @@ KeyForPanel::~KeyForPanel() { g_source_destroy(timer_.get()); }
 
 gboolean KeyForPanel::tick(gpointer self) {
   auto& waiting = *static_cast<KeyForPanel*>(self);
-  for (auto* window : Harness::toplevels()) {
+  for (auto* window : GtkHarness::toplevels()) {
     if (!gtk_widget_get_mapped(GTK_WIDGET(window)) || !waiting.match_(window)) continue;
     const auto now = std::chrono::steady_clock::now();
     if (!waiting.shown_) waiting.shown_ = now;
@@ -109,11 +109,11 @@ gboolean KeyForPanel::tick(gpointer self) {
 }
 
 Wizard::Wizard(std::optional<std::filesystem::path> start_file) {
-  auto harness = Harness::start(host::make_app_builder(host::menu_hook, std::move(start_file)),
-                                host::kSettings, host::kPage);
+  auto harness = GtkHarness::start(host::make_app_builder(host::menu_hook, std::move(start_file)),
+                                   host::kSettings, host::kPage);
   if (!harness) throw std::runtime_error(harness.error().message);
   harness_ = std::move(*harness);
-  x("windowfocus", "--sync", x_window(harness_->window("main")));
+  x("windowfocus", "--sync", x_window(harness_->gtk_window("main")));
 }
 
 void Wizard::xdotool(std::vector<std::string> args) {
@@ -227,7 +227,7 @@ void Wizard::save_as(GtkWindow* chooser, const std::filesystem::path& path) {
   // Return again. It is taken once the panel closes or asks a question.
   const auto taken = [&] {
     return !gtk_widget_get_mapped(GTK_WIDGET(chooser)) ||
-           std::ranges::any_of(Harness::toplevels(), [&](GtkWindow* window) {
+           std::ranges::any_of(GtkHarness::toplevels(), [&](GtkWindow* window) {
              return GTK_IS_MESSAGE_DIALOG(window) &&
                     gtk_window_get_transient_for(window) == chooser &&
                     gtk_widget_get_mapped(GTK_WIDGET(window));

@@ -109,7 +109,7 @@ TEST_P(OpenEndToEnd, ADocumentOpenedAndSavedAgainWithoutAChangeKeepsItsBytes) {
                   js_text(test.os));
   wizard.x("key", "ctrl+o");
   auto* chooser = wizard.panel(is_open_panel);
-  EXPECT_EQ(gtk_window_get_transient_for(chooser), wizard.harness().window("main"));
+  EXPECT_EQ(gtk_window_get_transient_for(chooser), wizard.harness().gtk_window("main"));
   EXPECT_TRUE(gtk_window_get_modal(chooser));
   open_by_keyboard(wizard, chooser, path);
   wizard.wait_for("document.getElementById('status').textContent === " +
