@@ -39,15 +39,6 @@ TEST(Host, OpensOneFixedWindowWithTheProductTitle) {
             Json::array({960, 735, "gcw://app/index.html"}));
 }
 
-TEST(Host, AnyOtherNameIsNotFound) {
-  auto harness = start_host();
-  ASSERT_TRUE(harness);
-  for (const char* name : {"nope", "Save_config", "SAVE_CONFIG", "save_config ", " save_config",
-                           "save_confi", "save", ""}) {
-    EXPECT_EQ(invoke(*harness, name), error(std::string("Command ") + name + " not found")) << name;
-  }
-}
-
 TEST(Host, ThePageFindsTheBridgeAndNoFacilityCommandIsGranted) {
   auto harness = start_host();
   ASSERT_TRUE(harness);

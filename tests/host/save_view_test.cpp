@@ -53,36 +53,6 @@ std::optional<Panel> shown_panel(Harness& harness) {
   return file_choosers(harness, true).front();
 }
 
-TEST(SaveConfigView, ArgumentsThatAreNotTwoTextsAreRejectedWithoutAPanel) {
-  auto harness = start_host();
-  ASSERT_TRUE(harness);
-  const std::string content_missing = R"(missing argument "content" of command "save_config")";
-  const std::string name_missing = R"(missing argument "defaultName" of command "save_config")";
-  const std::string not_text = R"(" of command "save_config": expected a string)";
-  const std::pair<Json, std::string> cases[] = {
-      {Json::object(), content_missing},
-      {{{"Content", "{}"}, {"defaultname", "a.tlxc"}}, content_missing},
-      {{{"content", "{}"}}, name_missing},
-      {{{"content", 42}, {"defaultName", "a.tlxc"}}, "invalid argument \"content" + not_text},
-      {{{"content", "{}"}, {"defaultName", nullptr}}, "invalid argument \"defaultName" + not_text},
-      {{{"content", "{}"}, {"defaultName", {{"name", "a.tlxc"}}}},
-       "invalid argument \"defaultName" + not_text},
-      {{{"content", "{}"}, {"defaultName", "a.tlxc"}, {"defaultFolder", 7}},
-       "invalid argument \"defaultFolder" + not_text},
-      {{{"content", "{}"}, {"defaultName", "a.tlxc"}, {"defaultFolder", std::string("/tmp\0", 5)}},
-       R"(invalid argument "defaultFolder" of command "save_config": a folder path cannot hold a NUL character)"},
-      {Json::array({"{}", "a.tlxc"}),
-       R"(invalid arguments of command "save_config": expected an object)"},
-      {{{"content", "{}"}, {"defaultName", std::string("a.tlxc\0.sh", 10)}},
-       R"(invalid argument "defaultName" of command "save_config": a file name cannot hold a NUL )"
-       "character"},
-  };
-  for (const auto& [args, text] : cases) {
-    EXPECT_EQ(test::invoke(*harness, "save_config", args), test::error(text)) << args;
-  }
-  EXPECT_TRUE(file_choosers(*harness, false).empty());
-}
-
 // Each save runs on a thread of its own, so either may be the one that shows
 // its panel.
 TEST(SaveConfigView, OfTwoSavesInQuickSuccessionOneGetsThePanelAndTheOtherARefusal) {

@@ -3,6 +3,7 @@
 #include <future>
 #include <thread>
 
+#include "fixture_commands.hpp"
 #include "fixture_page.hpp"
 #include "fixture_settings.hpp"
 #include "page_calls.hpp"
@@ -24,38 +25,13 @@ std::unique_ptr<test::Harness> start(shell::CommandHandler handler,
   return harness ? std::move(*harness) : nullptr;
 }
 
-// A handler for the calls that the tests make.
-shell::Handled handle(shell::Invocation& invocation) {
-  const auto& name = invocation.command;
-  if (name == "echo") {
-    std::move(invocation.responder).resolve(invocation.args);
-  } else if (name == "fail") {
-    std::move(invocation.responder).reject(invocation.args);
-  } else if (name == "whoami") {
-    std::move(invocation.responder)
-        .resolve(
-            {{"window", invocation.access.window_label}, {"origin", invocation.access.origin}});
-  } else if (name == "ignore") {
-    // Handled, but never answered.
-  } else {
-    return shell::Handled::no;
-  }
-  return shell::Handled::yes;
-}
+constexpr auto handle = test::handle_fixture_call;
 
 TEST(Bridge, IsThereBeforeThePagesOwnScripts) {
   auto harness = start(nullptr);
   ASSERT_TRUE(harness);
   EXPECT_EQ(harness->run_script("main", "return window.bridgeAtFirstScript;"),
             (Json{{"invoke", "function"}, {"dialog", "object"}}));
-}
-
-TEST(Bridge, AnUnknownCommandIsRejectedWithItsName) {
-  auto harness = start(handle);
-  ASSERT_TRUE(harness);
-  EXPECT_EQ(invoke(*harness, "nope"), error("Command nope not found"));
-  EXPECT_EQ(invoke(*harness, ""), error("Command  not found"));
-  EXPECT_EQ(invoke(*harness, "dialog.nope"), error("Command dialog.nope not found"));
 }
 
 TEST(Bridge, ResultsAndErrorValuesReachThePageUnchanged) {
@@ -123,12 +99,6 @@ TEST(Bridge, EveryCallIsAnsweredAtOnceWhateverItsArgumentsHold) {
             "\"A call that is not JSON text was refused\"");
 }
 
-TEST(Bridge, ACallThatIsHandledButNeverAnsweredIsRejected) {
-  auto harness = start(handle);
-  ASSERT_TRUE(harness);
-  EXPECT_EQ(invoke(*harness, "ignore"), error("Command ignore ended without an answer"));
-}
-
 TEST(Bridge, TasksRunOffTheMainThreadAndEachCallIsAnsweredOnce) {
   const auto main_thread = std::this_thread::get_id();
   // Two "meet" tasks each wait for the other one to start.
@@ -171,23 +141,7 @@ TEST(Bridge, TasksRunOffTheMainThreadAndEachCallIsAnsweredOnce) {
             Json::array({true, true}));
 }
 
-TEST(Bridge, FacilityCommandsFollowTheGrants) {
-  auto granted = start(handle);
-  ASSERT_TRUE(granted);
-  EXPECT_EQ(invoke(*granted, "app.version"), ok("1.2.3"));
-  EXPECT_EQ(invoke(*granted, "app.name"), ok("Shell Fixture"));
-  granted.reset();
-
-  auto refused = start(handle, test::kFixtureWithoutGrants);
-  ASSERT_TRUE(refused);
-  EXPECT_EQ(invoke(*refused, "app.version"),
-            error("Command app.version is not allowed in window main"));
-  EXPECT_EQ(invoke(*refused, "dialog.message", {{"text", "hi"}}),
-            error("Command dialog.message is not allowed in window main"));
-  // The host's own commands need no grant.
-  EXPECT_EQ(invoke(*refused, "echo", {{"a", 1}}), ok({{"a", 1}}));
-}
-
-// A page from another origin: tests/gtk/shell/foreign_page_view_test.cpp.
+// Unknown commands, unanswered calls and the grants: calls_test.cpp, on any
+// harness. A page from another origin: tests/gtk/shell/.
 
 }  // namespace

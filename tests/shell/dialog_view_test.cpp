@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "answers.hpp"
 #include "files.hpp"
+#include "fixture_commands.hpp"
 #include "fixture_page.hpp"
 #include "fixture_settings.hpp"
 #include "page_calls.hpp"
@@ -26,20 +25,8 @@ bool is_file_panel(const Panel& panel) { return panel.is_file_panel(); }
 // A message, a question or a script dialog: a text and buttons.
 bool is_message(const Panel& panel) { return panel.kind == Panel::Kind::message; }
 
-using FileAnswer = shell::Result<std::optional<shell::FileLocation>>;
-
-FileAnswer ask_save(shell::DialogFacility& dialog, const Json& args) {
-  shell::SaveRequest request;
-  request.file_name = args.value("name", "");
-  return dialog.save(std::move(request));
-}
-
-FileAnswer ask_open(shell::DialogFacility& dialog, const Json& args) {
-  shell::OpenRequest request;
-  request.filters = {{"Configuration documents", {"tlxc", "plist"}}, {"All files", {}}};
-  if (args.contains("folder")) request.directory = args["folder"].get<std::string>();
-  return dialog.open(std::move(request));
-}
+using test::ask_open;
+using test::ask_save;
 
 // "pick" waits on a worker for the save panel, preset with the file name in
 // its arguments, or with `panel: 'open'` for the open panel, starting in the
@@ -86,12 +73,6 @@ class DialogTest : public testing::Test {
   void expect_modal_for_the_window(const Panel& panel) {
     EXPECT_EQ(panel.window, "main");
     EXPECT_TRUE(panel.modal);
-  }
-
-  // Whether a file panel is there; only a shown one when `shown`.
-  bool has_file_panel(bool shown) {
-    return harness_->has_panel(Panel::Kind::save, shown) ||
-           harness_->has_panel(Panel::Kind::open, shown);
   }
 
   std::shared_ptr<test::Answers> answers_ = std::make_shared<test::Answers>();
@@ -142,15 +123,14 @@ TEST_F(DialogTest, AWorkerWaitsForTheOpenPanelAndGetsTheChosenFile) {
 
 // The save and the open panel, as a worker asks for them.
 struct PanelKind {
-  const char* name;  // as the panel's texts name it: "The save panel …"
+  const char* name;
   const char* call;  // page script that shows it through "pick"
-  FileAnswer (*ask)(shell::DialogFacility&, const Json& args);
 };
 using test::PrintTo;
 
 const PanelKind kPanelKinds[] = {
-    {"save", "__HOST__.core.invoke('pick', { name: 'ios-app-config.plist' })", ask_save},
-    {"open", "__HOST__.core.invoke('pick', { panel: 'open' })", ask_open},
+    {"save", "__HOST__.core.invoke('pick', { name: 'ios-app-config.plist' })"},
+    {"open", "__HOST__.core.invoke('pick', { panel: 'open' })"},
 };
 
 class FilePanelTest : public DialogTest, public testing::WithParamInterface<PanelKind> {};
@@ -163,16 +143,6 @@ TEST_P(FilePanelTest, CancellingThePanelAnswersNull) {
   EXPECT_EQ(outcome(), test::ok(nullptr));
 }
 
-TEST_P(FilePanelTest, TheMainThreadCannotWaitForThePanel) {
-  auto* dialog = harness_->handle().facility<shell::DialogFacility>();
-  ASSERT_TRUE(dialog);
-  const auto location = GetParam().ask(*dialog, Json::object());
-  ASSERT_FALSE(location);
-  EXPECT_EQ(location.error().message, "The " + std::string(GetParam().name) +
-                                          " panel cannot be waited for on the main thread");
-  EXPECT_FALSE(has_file_panel(true));
-}
-
 TEST_P(FilePanelTest, QuittingWhileThePanelIsOpenReleasesTheWorker) {
   start_call(GetParam().call);
   ASSERT_TRUE(panel(is_file_panel));
@@ -181,25 +151,6 @@ TEST_P(FilePanelTest, QuittingWhileThePanelIsOpenReleasesTheWorker) {
   // put after the reset has returned.
   EXPECT_EQ(answers_->wait_for(1),
             (std::vector{test::rejected("The application quit before the panel was answered")}));
-}
-
-TEST_P(FilePanelTest, APanelStillQueuedWhenTheApplicationQuitsIsNeverShown) {
-  auto* dialog = harness_->handle().facility<shell::DialogFacility>();
-  std::atomic<bool> asking = false;
-  std::optional<FileAnswer> answer;
-  std::thread worker([&] {
-    asking = true;
-    answer = GetParam().ask(*dialog, Json::object());
-  });
-  // The main loop is not turned, so the panel's work stays queued.
-  while (!asking) std::this_thread::yield();
-  std::this_thread::sleep_for(200ms);
-  harness_->finish();
-  worker.join();
-  ASSERT_TRUE(answer && !*answer);
-  EXPECT_EQ(answer->error().message, "The application quit before the " +
-                                         std::string(GetParam().name) + " panel was answered");
-  EXPECT_FALSE(has_file_panel(false));
 }
 
 // What a message panel shows: its title, texts and buttons in order.

@@ -1,11 +1,11 @@
 #pragma once
 
-// In-process tests of applications in real windows, on whichever platform
-// the build chose: the application runs in the test's own process, on the
-// test's (main) thread, and the test turns its event loop. This is the
-// interface; each platform's test folder (tests/<platform>/) implements it
+// In-process tests of applications on whichever platform the build chose:
+// the application runs in the test's own process, on the test's (main)
+// thread, and the test turns its event loop. This is the interface; each
+// platform's test support (tests/<platform>/support/) implements Harness
 // in its library test_harness_<platform>, which also defines the static
-// members below.
+// members, and the fake platform implements AppHarness (test_harness_fake).
 
 #include <algorithm>
 #include <chrono>
@@ -98,30 +98,89 @@ struct Panel {
   bool is_file_panel() const { return kind == Kind::save || kind == Kind::open; }
 };
 
-class Harness {
+// Script for Harness::run_script: calls the bridge as the page does, with the
+// arguments that the script expression `args_source` makes (which may hold
+// what JSON cannot), and reports {ok: result} or {error: the rejection
+// value}; an Error object is reported as "Error: " + its message, so that a
+// string stays told apart.
+inline std::string invoke_source_script(const std::string& command, std::string_view args_source) {
+  return "try {\n"
+         "  return { ok: await window.__HOST__.core.invoke(" +
+         shell::Json(command).dump() + ", " + std::string(args_source) +
+         ") };\n"
+         "} catch (e) {\n"
+         "  return { error: e instanceof Error ? 'Error: ' + e.message : e };\n"
+         "}\n";
+}
+
+// The same with JSON arguments.
+inline std::string invoke_script(const std::string& command, const shell::Json& args) {
+  return invoke_source_script(command, args.dump());
+}
+
+// What every harness answers, the fake platform's (fake_harness.hpp) too: an
+// application with windows as labels, page calls as the bridge makes them,
+// and the panels that it holds.
+class AppHarness {
+ public:
+  // Builds the application and opens its windows as starting it does.
+  static shell::Result<std::unique_ptr<AppHarness>> start(shell::AppBuilder builder,
+                                                          const shell::Settings& settings,
+                                                          const shell::AssetSet& assets);
+
+  AppHarness() = default;
+  AppHarness(const AppHarness&) = delete;
+  AppHarness& operator=(const AppHarness&) = delete;
+  // Ends the application as quitting does.
+  virtual ~AppHarness() = default;
+
+  // A handle to the running application, as commands get it.
+  virtual shell::AppHandle handle() const = 0;
+
+  // Ends the application as quitting does, before the harness goes.
+  virtual void finish() = 0;
+
+  // Turns the main thread until `done` holds; false when the timeout passed
+  // first.
+  virtual bool run_until(const std::function<bool()>& done,
+                         std::chrono::milliseconds timeout = kTimeout) = 0;
+  void run_for(std::chrono::milliseconds duration) {
+    run_until([] { return false; }, duration);
+  }
+
+  // The window's page calls `command` through the bridge and waits for the
+  // answer: {ok: result} or {error: the rejection value}, as
+  // invoke_script() reports it; an error when the call could not be made.
+  virtual shell::Result<shell::Json> call(std::string_view window, const std::string& command,
+                                          const shell::Json& args) = 0;
+
+  virtual bool is_open(std::string_view label) const = 0;
+
+  // Every panel of the application, shown or not, oldest first.
+  virtual std::vector<Panel> panels() const = 0;
+  // Whether a panel of this kind is there; only a shown one when `shown`.
+  bool has_panel(Panel::Kind kind, bool shown) const {
+    return std::ranges::any_of(panels(), [&](const Panel& panel) {
+      return panel.kind == kind && (panel.shown || !shown);
+    });
+  }
+  bool has_file_panel(bool shown) const {
+    return has_panel(Panel::Kind::save, shown) || has_panel(Panel::Kind::open, shown);
+  }
+};
+
+// An application in real windows.
+class Harness : public AppHarness {
  public:
   // Builds the application, opens its windows as starting it does and turns
   // the loop until every window's first page has loaded.
   static shell::Result<std::unique_ptr<Harness>> start(shell::AppBuilder builder,
                                                        const shell::Settings& settings,
                                                        const shell::AssetSet& assets);
-  // Turns the event loop until `done` holds; false when the timeout passed
-  // first. They need no harness: any test with a main loop may use them.
-  static bool run_until(const std::function<bool()>& done,
-                        std::chrono::milliseconds timeout = kTimeout);
-  static void run_for(std::chrono::milliseconds duration);
   // How many windows of the process are on the screen: the application's
-  // windows, panels and anything else; no harness needed either.
+  // windows, panels and anything else. It needs no harness: the application
+  // may not have been built yet.
   static std::size_t shown_windows();
-
-  Harness() = default;
-  Harness(const Harness&) = delete;
-  Harness& operator=(const Harness&) = delete;
-  // Ends the application as quitting does.
-  virtual ~Harness() = default;
-
-  // A handle to the running application, as commands get it.
-  virtual shell::AppHandle handle() const = 0;
 
   // Runs `body` as the body of an async function in the window's page (where
   // the page's own scripts run) and waits for its promise: the JSON of the
@@ -129,12 +188,14 @@ class Harness {
   virtual shell::Result<shell::Json> run_script(std::string_view label, std::string_view body,
                                                 std::chrono::milliseconds timeout = kTimeout) = 0;
 
-  // Ends the application as quitting does, before the harness goes.
-  virtual void finish() = 0;
+  shell::Result<shell::Json> call(std::string_view window, const std::string& command,
+                                  const shell::Json& args) override {
+    return run_script(window, invoke_script(command, args));
+  }
 
   // The window with this label; none once it is closed.
   virtual std::optional<WindowState> window(std::string_view label) const = 0;
-  bool is_open(std::string_view label) const { return window(label).has_value(); }
+  bool is_open(std::string_view label) const override { return window(label).has_value(); }
   // Asks the window to close as its close button does.
   virtual void request_close(std::string_view label) = 0;
 
@@ -142,18 +203,16 @@ class Harness {
   // has finished loading.
   virtual const std::vector<Served>& served(std::string_view label) const = 0;
 
-  // Every panel of the application, shown or not, oldest first.
-  virtual std::vector<Panel> panels() const = 0;
-  // The first shown panel for which `match` holds, once it takes answers;
-  // none when none appeared in time.
+  // The first shown panel for which `match` holds, as it is once it takes
+  // answers; none when none appeared in time.
   std::optional<Panel> wait_for_panel(const std::function<bool(const Panel&)>& match,
                                       std::chrono::milliseconds timeout = kTimeout) {
-    std::optional<Panel> found;
+    std::optional<std::uintptr_t> found;
     run_until(
         [&] {
-          for (auto& panel : panels()) {
+          for (const auto& panel : panels()) {
             if (panel.shown && match(panel)) {
-              found = std::move(panel);
+              found = panel.id;
               return true;
             }
           }
@@ -164,19 +223,9 @@ class Harness {
     run_for(kPanelSettles);
     // As it is now that it has settled (a file panel shows its folder late).
     for (auto& panel : panels()) {
-      if (panel.id == found->id) return std::move(panel);
+      if (panel.id == *found) return std::move(panel);
     }
     return std::nullopt;
-  }
-  std::optional<Panel> wait_for_panel(Panel::Kind kind,
-                                      std::chrono::milliseconds timeout = kTimeout) {
-    return wait_for_panel([kind](const Panel& panel) { return panel.kind == kind; }, timeout);
-  }
-  // Whether a panel of this kind is there; only a shown one when `shown`.
-  bool has_panel(Panel::Kind kind, bool shown) const {
-    return std::ranges::any_of(panels(), [&](const Panel& panel) {
-      return panel.kind == kind && (panel.shown || !shown);
-    });
   }
 
   // Answers a file panel with this file, as choosing it and confirming does:

@@ -318,7 +318,7 @@ TEST_F(MenuBarTest, QuitAsksThePageWhichMayKeepTheWindow) {
   script(kRecordEvents);
   press("ctrl+q");
   ASSERT_TRUE(harness_->run_until([&] { return script("return window.heard;").size() == 1; }));
-  GtkHarness::run_for(1500ms);
+  GtkHarness::loop_for(1500ms);
   EXPECT_EQ(script("return window.heard;"), Json::array({"close-request"}));
   EXPECT_TRUE(harness_->gtk_window("main"));
 
@@ -381,7 +381,7 @@ TEST(QuitKey, EndsTheApplicationWithStatusZero) {
         line->done = true;
       },
       &line);
-  ASSERT_TRUE(GtkHarness::run_until([&] { return line.done; })) << "the application did not start";
+  ASSERT_TRUE(GtkHarness::loop_until([&] { return line.done; })) << "the application did not start";
   ASSERT_EQ(line.text, "ready");
 
   press("ctrl+q");
@@ -389,7 +389,7 @@ TEST(QuitKey, EndsTheApplicationWithStatusZero) {
   g_subprocess_wait_async(
       child.get(), nullptr,
       [](GObject*, GAsyncResult*, gpointer ended) { *static_cast<bool*>(ended) = true; }, &ended);
-  ASSERT_TRUE(GtkHarness::run_until([&] { return ended; })) << "the application did not quit";
+  ASSERT_TRUE(GtkHarness::loop_until([&] { return ended; })) << "the application did not quit";
   EXPECT_TRUE(g_subprocess_get_if_exited(child.get()));
   EXPECT_EQ(g_subprocess_get_exit_status(child.get()), 0);
 }

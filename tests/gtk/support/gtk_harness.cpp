@@ -250,7 +250,7 @@ Result<Json> GtkHarness::run_script(std::string_view label, std::string_view bod
   return std::move(outcome->result);
 }
 
-bool Harness::run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+bool GtkHarness::loop_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   // A tick wakes the blocking iteration so that the deadline is seen.
   const gtk::GSourcePtr tick(g_timeout_source_new(20));
@@ -266,8 +266,8 @@ bool Harness::run_until(const std::function<bool()>& done, std::chrono::millisec
   return met;
 }
 
-void Harness::run_for(std::chrono::milliseconds duration) {
-  run_until([] { return false; }, duration);
+void GtkHarness::loop_for(std::chrono::milliseconds duration) {
+  loop_until([] { return false; }, duration);
 }
 
 const std::vector<Served>& GtkHarness::served(std::string_view label) const {
@@ -312,6 +312,16 @@ Result<std::unique_ptr<Harness>> Harness::start(shell::AppBuilder builder,
                                                 const shell::Settings& settings,
                                                 const shell::AssetSet& assets) {
   return GtkHarness::start(std::move(builder), settings, assets);
+}
+
+Result<std::unique_ptr<AppHarness>> AppHarness::start(shell::AppBuilder builder,
+                                                      const shell::Settings& settings,
+                                                      const shell::AssetSet& assets) {
+  return GtkHarness::start(std::move(builder), settings, assets);
+}
+
+bool GtkHarness::run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  return loop_until(done, timeout);
 }
 
 std::optional<WindowState> GtkHarness::window(std::string_view label) const {

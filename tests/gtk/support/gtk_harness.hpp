@@ -24,6 +24,8 @@ class GtkHarness final : public Harness {
   ~GtkHarness() override;
 
   shell::AppHandle handle() const override;
+  bool run_until(const std::function<bool()>& done,
+                 std::chrono::milliseconds timeout = kTimeout) override;
   shell::Result<shell::Json> run_script(std::string_view label, std::string_view body,
                                         std::chrono::milliseconds timeout = kTimeout) override;
   void finish() override;
@@ -40,6 +42,12 @@ class GtkHarness final : public Harness {
   // The window with this label and its web view; null once it is closed.
   GtkWindow* gtk_window(std::string_view label) const;
   WebKitWebView* web_view(std::string_view label) const;
+
+  // Turn GTK's main loop as run_until() and run_for() do; they need no
+  // harness.
+  static bool loop_until(const std::function<bool()>& done,
+                         std::chrono::milliseconds timeout = kTimeout);
+  static void loop_for(std::chrono::milliseconds duration);
 
   // Every toplevel window of the process: the application's windows, open
   // panels and anything else that GTK shows.

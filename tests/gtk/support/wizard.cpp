@@ -66,7 +66,7 @@ std::expected<std::string, std::string> run_program(const std::vector<std::strin
         g_spawn_close_pid(child);
       },
       &ended);
-  GtkHarness::run_until([&] { return ended.done; }, 60s);
+  GtkHarness::loop_until([&] { return ended.done; }, 60s);
   std::string printed[2];
   for (int i = 0; const int fd : {output, errors}) {
     char buffer[4096];
