@@ -142,6 +142,6 @@ TEST(Bridge, TasksRunOffTheMainThreadAndEachCallIsAnsweredOnce) {
 }
 
 // Unknown commands, unanswered calls and the grants: calls_test.cpp, on any
-// harness. A page from another origin: tests/gtk/shell/.
+// harness. A page from another origin: tests/gtk/shell/gtk_view_test.cpp.
 
 }  // namespace

@@ -6,16 +6,9 @@
 // AppHarness (harness.hpp), so that the tests written for any harness run on
 // the fake platform too.
 
-#include <chrono>
-#include <functional>
-#include <memory>
-#include <string>
-#include <string_view>
-
 #include "answers.hpp"
 #include "fake_platform.hpp"
 #include "harness.hpp"
-#include "shell/app.hpp"
 
 namespace test {
 

@@ -18,6 +18,10 @@ namespace test {
 
 class GtkHarness final : public Harness {
  public:
+  // The window with this label and its web view; null once it is closed.
+  GtkWindow* gtk_window(std::string_view label) const;
+  WebKitWebView* web_view(std::string_view label) const;
+
   static shell::Result<std::unique_ptr<GtkHarness>> start(shell::AppBuilder builder,
                                                           const shell::Settings& settings,
                                                           const shell::AssetSet& assets);
@@ -38,10 +42,6 @@ class GtkHarness final : public Harness {
   void press(const Panel& panel, std::string_view button) override;
   void dismiss(const Panel& panel) override;
   void fill_field(const Panel& panel, std::string_view text) override;
-
-  // The window with this label and its web view; null once it is closed.
-  GtkWindow* gtk_window(std::string_view label) const;
-  WebKitWebView* web_view(std::string_view label) const;
 
   // Turn GTK's main loop as run_until() and run_for() do; they need no
   // harness.
