@@ -15,17 +15,22 @@ using test::error;
 using test::invoke;
 using test::ok;
 
+// The host commands that the tests' handlers take.
+constexpr shell::PageCommand kCommands[] = {{"echo"},  {"fail"},   {"whoami"}, {"ignore"},
+                                            {"where"}, {"throws"}, {"drops"},  {"meet"}};
+
 std::unique_ptr<test::Harness> start(shell::CommandHandler handler,
                                      const shell::Settings& settings = test::kFixtureSettings) {
   shell::AppBuilder builder;
-  builder.register_facility(shell::make_dialog_facility()).command_handler(std::move(handler));
+  builder.register_facility(shell::make_dialog_facility())
+      .command_handler(kCommands, std::move(handler));
   auto harness = test::Harness::start(std::move(builder), settings, test::kFixturePage);
   EXPECT_TRUE(harness) << harness.error().message;
   return harness ? std::move(*harness) : nullptr;
 }
 
 // A handler for the calls that the tests make.
-shell::Handled handle(shell::Invocation& invocation) {
+shell::Handled handle(shell::Invocation invocation) {
   const auto& name = invocation.command;
   if (name == "echo") {
     std::move(invocation.responder).resolve(invocation.args);
@@ -134,23 +139,23 @@ TEST(Bridge, TasksRunOffTheMainThreadAndEachCallIsAnsweredOnce) {
   // Two "meet" tasks each wait for the other one to start.
   auto first = std::make_shared<std::promise<void>>();
   auto second = std::make_shared<std::promise<void>>();
-  auto harness = start([&](shell::Invocation& invocation) {
+  auto harness = start([&](shell::Invocation invocation) {
     const auto name = invocation.command;
-    auto& runtime = invocation.app.runtime();
     if (name == "where") {
-      runtime.spawn([inv = std::move(invocation), main_thread]() mutable {
+      shell::run_as_task(std::move(invocation), [main_thread](shell::Invocation inv) {
         std::move(inv.responder)
             .resolve(std::this_thread::get_id() == main_thread ? "main" : "worker");
       });
     } else if (name == "throws") {
-      runtime.spawn([inv = std::move(invocation)]() mutable { throw std::runtime_error("lost"); });
+      shell::run_as_task(std::move(invocation),
+                         [](shell::Invocation) { throw std::runtime_error("lost"); });
     } else if (name == "drops") {
-      runtime.spawn([inv = std::move(invocation)]() mutable {});
+      shell::run_as_task(std::move(invocation), [](shell::Invocation) {});
     } else if (name == "meet") {
       const bool is_first = invocation.args.at("first");
       auto mine = is_first ? first : second;
       auto other = (is_first ? second : first)->get_future().share();
-      runtime.spawn([inv = std::move(invocation), mine, other]() mutable {
+      shell::run_as_task(std::move(invocation), [mine, other](shell::Invocation inv) {
         mine->set_value();
         std::move(inv.responder)
             .resolve(other.wait_for(std::chrono::seconds(20)) == std::future_status::ready);
@@ -162,7 +167,7 @@ TEST(Bridge, TasksRunOffTheMainThreadAndEachCallIsAnsweredOnce) {
   });
   ASSERT_TRUE(harness);
   EXPECT_EQ(invoke(*harness, "where"), ok("worker"));
-  EXPECT_EQ(invoke(*harness, "throws"), error("Command throws ended without an answer"));
+  EXPECT_EQ(invoke(*harness, "throws"), error("Command throws failed: lost"));
   EXPECT_EQ(invoke(*harness, "drops"), error("Command drops ended without an answer"));
   EXPECT_EQ(harness->run_script("main",
                                 "return await Promise.all(["
@@ -171,7 +176,7 @@ TEST(Bridge, TasksRunOffTheMainThreadAndEachCallIsAnsweredOnce) {
             Json::array({true, true}));
 }
 
-TEST(Bridge, FacilityCommandsFollowTheGrants) {
+TEST(Bridge, CommandsFollowTheGrants) {
   auto granted = start(handle);
   ASSERT_TRUE(granted);
   EXPECT_EQ(invoke(*granted, "app.version"), ok("1.2.3"));
@@ -184,8 +189,9 @@ TEST(Bridge, FacilityCommandsFollowTheGrants) {
             error("Command app.version is not allowed in window main"));
   EXPECT_EQ(invoke(*refused, "dialog.message", {{"text", "hi"}}),
             error("Command dialog.message is not allowed in window main"));
-  // The host's own commands need no grant.
-  EXPECT_EQ(invoke(*refused, "echo", {{"a", 1}}), ok({{"a", 1}}));
+  // The host's own commands too.
+  EXPECT_EQ(invoke(*refused, "echo", {{"a", 1}}),
+            error("Command echo is not allowed in window main"));
 }
 
 TEST(Bridge, APageFromAnotherOriginGetsNoBridgeAndIsRefused) {
