@@ -89,7 +89,8 @@ Result<void> CommandRouter::initialise(const Settings& settings) {
 
 void CommandRouter::dispatch(Invocation invocation) const {
   const auto reply = ResponderAccess::reply(invocation.responder);
-  // Into the invocation, which goes to the handler: no use of them after.
+  // Views into the invocation, which moves to the handler below; none is
+  // used after that.
   const std::string_view command = invocation.command;
   const std::string_view window = invocation.access.window_label;
   Facility* facility = nullptr;
