@@ -16,10 +16,15 @@ using test::error;
 using test::invoke;
 using test::ok;
 
+// The host commands that the tests' handlers take.
+constexpr shell::PageCommand kCommands[] = {{"echo"},  {"fail"},   {"whoami"}, {"ignore"},
+                                            {"where"}, {"throws"}, {"drops"},  {"meet"}};
+
 std::unique_ptr<test::Harness> start(shell::CommandHandler handler,
                                      const shell::Settings& settings = test::kFixtureSettings) {
   shell::AppBuilder builder;
-  builder.register_facility(shell::make_dialog_facility()).command_handler(std::move(handler));
+  builder.register_facility(shell::make_dialog_facility())
+      .command_handler(kCommands, std::move(handler));
   auto harness = test::Harness::start(std::move(builder), settings, test::kFixturePage);
   EXPECT_TRUE(harness) << harness.error().message;
   return harness ? std::move(*harness) : nullptr;
@@ -104,23 +109,23 @@ TEST(Bridge, TasksRunOffTheMainThreadAndEachCallIsAnsweredOnce) {
   // Two "meet" tasks each wait for the other one to start.
   auto first = std::make_shared<std::promise<void>>();
   auto second = std::make_shared<std::promise<void>>();
-  auto harness = start([&](shell::Invocation& invocation) {
+  auto harness = start([&](shell::Invocation invocation) {
     const auto name = invocation.command;
-    auto& runtime = invocation.app.runtime();
     if (name == "where") {
-      runtime.spawn([inv = std::move(invocation), main_thread]() mutable {
+      shell::run_as_task(std::move(invocation), [main_thread](shell::Invocation inv) {
         std::move(inv.responder)
             .resolve(std::this_thread::get_id() == main_thread ? "main" : "worker");
       });
     } else if (name == "throws") {
-      runtime.spawn([inv = std::move(invocation)]() mutable { throw std::runtime_error("lost"); });
+      shell::run_as_task(std::move(invocation),
+                         [](shell::Invocation) { throw std::runtime_error("lost"); });
     } else if (name == "drops") {
-      runtime.spawn([inv = std::move(invocation)]() mutable {});
+      shell::run_as_task(std::move(invocation), [](shell::Invocation) {});
     } else if (name == "meet") {
       const bool is_first = invocation.args.at("first");
       auto mine = is_first ? first : second;
       auto other = (is_first ? second : first)->get_future().share();
-      runtime.spawn([inv = std::move(invocation), mine, other]() mutable {
+      shell::run_as_task(std::move(invocation), [mine, other](shell::Invocation inv) {
         mine->set_value();
         std::move(inv.responder)
             .resolve(other.wait_for(std::chrono::seconds(20)) == std::future_status::ready);
@@ -132,7 +137,7 @@ TEST(Bridge, TasksRunOffTheMainThreadAndEachCallIsAnsweredOnce) {
   });
   ASSERT_TRUE(harness);
   EXPECT_EQ(invoke(*harness, "where"), ok("worker"));
-  EXPECT_EQ(invoke(*harness, "throws"), error("Command throws ended without an answer"));
+  EXPECT_EQ(invoke(*harness, "throws"), error("Command throws failed: lost"));
   EXPECT_EQ(invoke(*harness, "drops"), error("Command drops ended without an answer"));
   EXPECT_EQ(harness->run_script("main",
                                 "return await Promise.all(["

@@ -26,7 +26,8 @@ using test::ok;
 std::unique_ptr<AppHarness> start(shell::CommandHandler handler,
                                   const shell::Settings& settings = test::kFixtureSettings) {
   shell::AppBuilder builder;
-  builder.register_facility(shell::make_dialog_facility()).command_handler(std::move(handler));
+  builder.register_facility(shell::make_dialog_facility())
+      .command_handler(test::kFixtureCommands, std::move(handler));
   auto harness = AppHarness::start(std::move(builder), settings, test::kFixturePage);
   EXPECT_TRUE(harness) << harness.error().message;
   return harness ? std::move(*harness) : nullptr;
@@ -46,7 +47,7 @@ TEST(Bridge, ACallThatIsHandledButNeverAnsweredIsRejected) {
   EXPECT_EQ(invoke(*harness, "ignore"), error("Command ignore ended without an answer"));
 }
 
-TEST(Bridge, FacilityCommandsFollowTheGrants) {
+TEST(Bridge, CommandsFollowTheGrants) {
   auto granted = start(test::handle_fixture_call);
   ASSERT_TRUE(granted);
   EXPECT_EQ(invoke(*granted, "app.version"), ok("1.2.3"));
@@ -59,8 +60,9 @@ TEST(Bridge, FacilityCommandsFollowTheGrants) {
             error("Command app.version is not allowed in window main"));
   EXPECT_EQ(invoke(*refused, "dialog.message", {{"text", "hi"}}),
             error("Command dialog.message is not allowed in window main"));
-  // The host's own commands need no grant.
-  EXPECT_EQ(invoke(*refused, "echo", {{"a", 1}}), ok({{"a", 1}}));
+  // The host's own commands too.
+  EXPECT_EQ(invoke(*refused, "echo", {{"a", 1}}),
+            error("Command echo is not allowed in window main"));
 }
 
 // The save and the open panel, as a worker asks for them.

@@ -32,10 +32,12 @@ using test::ask_save;
 // its arguments, or with `panel: 'open'` for the open panel, starting in the
 // folder in its arguments; it answers with the chosen path or null. Every
 // answer of the facility is also kept in `answers`.
+constexpr shell::PageCommand kPick[] = {{"pick"}};
+
 shell::CommandHandler picker(std::shared_ptr<test::Answers> answers) {
-  return [answers](shell::Invocation& invocation) {
+  return [answers](shell::Invocation invocation) {
     if (invocation.command != "pick") return shell::Handled::no;
-    invocation.app.runtime().spawn([inv = std::move(invocation), answers]() mutable {
+    shell::run_as_task(std::move(invocation), [answers](shell::Invocation inv) {
       auto* dialog = inv.app.facility<shell::DialogFacility>();
       const auto ask = inv.args.value("panel", "save") == "open" ? ask_open : ask_save;
       auto location = ask(*dialog, inv.args);
@@ -56,7 +58,8 @@ class DialogTest : public testing::Test {
  protected:
   void SetUp() override {
     shell::AppBuilder builder;
-    builder.register_facility(shell::make_dialog_facility()).command_handler(picker(answers_));
+    builder.register_facility(shell::make_dialog_facility())
+        .command_handler(kPick, picker(answers_));
     auto harness =
         test::Harness::start(std::move(builder), test::kFixtureSettings, test::kFixturePage);
     ASSERT_TRUE(harness) << harness.error().message;

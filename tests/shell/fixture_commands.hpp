@@ -8,8 +8,12 @@
 
 namespace test {
 
+// The host commands that handle_fixture_call() takes.
+inline constexpr shell::PageCommand kFixtureCommands[] = {
+    {"echo"}, {"fail"}, {"whoami"}, {"ignore"}};
+
 // A handler for the calls that the bridge's tests make.
-inline shell::Handled handle_fixture_call(shell::Invocation& invocation) {
+inline shell::Handled handle_fixture_call(shell::Invocation invocation) {
   const auto& name = invocation.command;
   if (name == "echo") {
     std::move(invocation.responder).resolve(invocation.args);

@@ -12,16 +12,16 @@
 
 namespace {
 
-shell::Handled echo(shell::Invocation& invocation) {
+shell::Handled echo(shell::Invocation invocation) {
   if (invocation.command != "echo") return shell::Handled::no;
   std::move(invocation.responder).resolve(invocation.args);
   return shell::Handled::yes;
 }
 
 // "save" waits on a worker for the save panel and answers once it is.
-shell::Handled save(shell::Invocation& invocation) {
+shell::Handled save(shell::Invocation invocation) {
   if (invocation.command != "save") return shell::Handled::no;
-  invocation.app.runtime().spawn([inv = std::move(invocation)]() mutable {
+  shell::run_as_task(std::move(invocation), [](shell::Invocation inv) {
     shell::SaveRequest request;
     request.file_name = "global-config.tlxc";
     const auto location = inv.app.facility<shell::DialogFacility>()->save(std::move(request));
@@ -30,9 +30,13 @@ shell::Handled save(shell::Invocation& invocation) {
   return shell::Handled::yes;
 }
 
+// The host commands that the tests' handlers take.
+constexpr shell::PageCommand kCommands[] = {{"echo"}, {"save"}};
+
 std::unique_ptr<test::GtkHarness> start(shell::CommandHandler handler) {
   shell::AppBuilder builder;
-  builder.register_facility(shell::make_dialog_facility()).command_handler(std::move(handler));
+  builder.register_facility(shell::make_dialog_facility())
+      .command_handler(kCommands, std::move(handler));
   auto harness =
       test::GtkHarness::start(std::move(builder), test::kFixtureSettings, test::kFixturePage);
   EXPECT_TRUE(harness) << harness.error().message;
