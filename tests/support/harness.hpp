@@ -75,7 +75,9 @@ inline void PrintTo(const PanelFilter& filter, std::ostream* os) {
 
 // A panel that the platform holds, shown or not yet (or no longer).
 struct Panel {
-  enum class Kind { save, open, message, question, other };
+  // A message is a text with buttons: a message panel, a question, a script
+  // dialog.
+  enum class Kind { save, open, message, other };
 
   std::uintptr_t id = 0;  // the same panel keeps it
   Kind kind = Kind::other;
@@ -84,7 +86,7 @@ struct Panel {
   std::string window;       // the label of the window it belongs to, if any
   std::uintptr_t over = 0;  // the panel it belongs to, if any
   std::string title;
-  std::string text;  // a message's or question's text
+  std::string text;  // a message's
   std::string secondary_text;
   std::vector<PanelButton> buttons;  // in the order shown
   std::vector<std::string> texts;    // every text it shows, top to bottom
