@@ -202,18 +202,7 @@ TEST_F(UnsavedChanges, OpeningOverAnswersAsksToReplaceThem) {
   enter_answers();
   key("ctrl+o");
   auto* chooser = wizard_.panel(is_file_chooser);
-  wizard_.x("windowfocus", "--sync", x_window(chooser), "key", "ctrl+l", "type", "--delay", "10",
-            path.native());
-  wizard_.harness().run_until([&] {
-    auto* field = gtk_window_get_focus(chooser);
-    return GTK_IS_ENTRY(field) && gtk_entry_get_text(GTK_ENTRY(field)) == path.native();
-  });
-  // A Return at once may go to the field's completion; a person presses it
-  // again.
-  for (int tries = 0; tries < 3 && !question_shown(); ++tries) {
-    wizard_.x("windowfocus", "--sync", x_window(chooser), "key", "Return");
-    wizard_.harness().run_until(question_shown, 2s);
-  }
+  wizard_.open_by_keyboard(chooser, path);
   auto* asked = question();
   EXPECT_STREQ(gtk_window_get_title(asked), kProgram);
   EXPECT_EQ(text_property(asked, "text"), "Opening site.tlxc replaces the answers entered so far.");

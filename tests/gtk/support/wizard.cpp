@@ -239,6 +239,34 @@ void Wizard::save_as(GtkWindow* chooser, const std::filesystem::path& path) {
   }
 }
 
+void Wizard::open_by_keyboard(GtkWindow* chooser, const std::filesystem::path& path) {
+  const auto location_field = [&] {
+    auto* field = gtk_window_get_focus(chooser);
+    return GTK_IS_ENTRY(field) && gtk_widget_get_realized(field) ? GTK_ENTRY(field) : nullptr;
+  };
+  // Ctrl+L shows the location field in its own time; keys typed before it
+  // is realized go nowhere.
+  x("windowfocus", "--sync", x_window(chooser), "key", "ctrl+l");
+  if (!harness_->run_until([&] { return location_field() != nullptr; })) {
+    throw std::runtime_error("the open panel showed no location field");
+  }
+  x("windowfocus", "--sync", x_window(chooser), "key", "ctrl+a", "type", "--delay", "10",
+    path.native());
+  // The field takes its text in its own time; Return before that is lost.
+  harness_->run_until([&] {
+    auto* field = location_field();
+    return field && gtk_entry_get_text(field) == path.native();
+  });
+  // A Return right after the typing can go to the field's completion, which
+  // waits a moment for more keys; the panel then stays open, and a person
+  // presses Return again.
+  const auto closed = [&] { return !gtk_widget_get_mapped(GTK_WIDGET(chooser)); };
+  for (int tries = 0; tries < 3 && !closed(); ++tries) {
+    x("windowfocus", "--sync", x_window(chooser), "key", "Return");
+    harness_->run_until(closed, 2s);
+  }
+}
+
 std::string Wizard::outcome() {
   std::string shown;
   harness_->run_until([&] {

@@ -118,6 +118,10 @@ class Wizard {
   // Types the whole path into the save panel's name field and confirms it.
   void save_as(GtkWindow* chooser, const std::filesystem::path& path);
 
+  // Types the whole path into the open panel's location field and confirms
+  // it; returns once the panel has closed.
+  void open_by_keyboard(GtkWindow* chooser, const std::filesystem::path& path);
+
   // What the status line shows once the save that was started last has
   // ended.
   std::string outcome();
