@@ -12,7 +12,7 @@
 
 #include "app_settings.hpp"
 #include "gtk/gobject_ptr.hpp"
-#include "harness.hpp"
+#include "gtk_harness.hpp"
 #include "menu_hook.hpp"
 #include "page.hpp"
 #include "startup.hpp"
@@ -99,7 +99,7 @@ constexpr std::string_view kAsPointed = "document.activeElement.blur();";
 constexpr std::string_view kDrawn =
     "await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)));";
 
-Result<void> act(test::Harness& harness, std::string_view steps) {
+Result<void> act(test::GtkHarness& harness, std::string_view steps) {
   const auto done = harness.run_script("main", std::string(kActions) + std::string(steps) +
                                                    std::string(kAsPointed) + std::string(kDrawn));
   if (!done) return std::unexpected(done.error());
@@ -108,8 +108,8 @@ Result<void> act(test::Harness& harness, std::string_view steps) {
   return {};
 }
 
-Result<void> grab(test::Harness& harness, const std::string& path) {
-  const auto xid = GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(harness.window("main"))));
+Result<void> grab(test::GtkHarness& harness, const std::string& path) {
+  const auto xid = GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(harness.gtk_window("main"))));
   const std::string window = std::to_string(xid);
   GError* error = nullptr;
   const GObjectPtr<GSubprocess> import(g_subprocess_new(
@@ -133,7 +133,7 @@ Result<void> grab(test::Harness& harness, const std::string& path) {
   return {};
 }
 
-Result<void> walk(test::Harness& harness, const std::string& directory) {
+Result<void> walk(test::GtkHarness& harness, const std::string& directory) {
   const std::pair<std::string_view, std::string_view> shots[] = {
       {"welcome", "press('macOS');"},
       {"settings",
@@ -163,8 +163,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: " << argv[0] << " DIRECTORY\n";
     return 2;
   }
-  auto harness =
-      test::Harness::start(host::make_app_builder(host::menu_hook), host::kSettings, host::kPage);
+  auto harness = test::GtkHarness::start(host::make_app_builder(host::menu_hook), host::kSettings,
+                                         host::kPage);
   if (!harness) {
     std::cerr << "The wizard did not start: " << harness.error().message << '\n';
     return 1;

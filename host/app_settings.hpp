@@ -25,13 +25,12 @@ inline constexpr shell::WindowSettings kWindows[] = {{
 
 inline constexpr std::string_view kGrantedWindows[] = {"main"};
 
-// Only what the page calls: the answers kept for a restart, the program's
-// own questions, and closing its window once the administrator agreed. The
-// host's own commands need no grant.
+// Only what the page calls: the host's own commands (saving, opening, the
+// document given at start), the answers kept for a restart, the program's
+// own questions, and closing its window once the administrator agreed.
 inline constexpr std::string_view kPermissions[] = {
-    "recovery:default",
-    "dialog:allow-ask",
-    "window:allow-close",
+    "host:allow-save_config", "host:allow-open_config", "host:allow-start_file",
+    "recovery:default",       "dialog:allow-ask",       "window:allow-close",
 };
 
 inline constexpr shell::Grant kGrants[] = {{

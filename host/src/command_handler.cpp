@@ -1,7 +1,7 @@
 #include "command_handler.hpp"
 
 #include <algorithm>
-#include <exception>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -17,35 +17,24 @@ namespace {
 // call through the invocation's responder.
 struct HostCommand {
   std::string_view name;
-  CommandBody body;
+  std::function<void(shell::Invocation)> body;
 };
 
 }  // namespace
-
-void start_command_task(shell::Invocation& invocation, CommandBody body) {
-  auto& runtime = invocation.app.runtime();
-  runtime.spawn([invocation = std::move(invocation), body = std::move(body)]() mutable {
-    try {
-      body(invocation);
-    } catch (const std::exception& error) {
-      std::move(invocation.responder).reject(error.what());
-    }
-  });
-}
 
 shell::CommandHandler command_handler(std::optional<std::filesystem::path> start_file) {
   std::vector<HostCommand> commands = {
       {"save_config", save_config},
       {"open_config", open_config},
       {"start_file", [start = StartFile(std::move(start_file))](
-                         shell::Invocation& invocation) { start.answer(invocation); }},
+                         shell::Invocation invocation) { start.answer(std::move(invocation)); }},
   };
-  return [commands = std::move(commands)](shell::Invocation& invocation) {
+  return [commands = std::move(commands)](shell::Invocation invocation) {
     // The name's bytes exactly: no case folding, no trimming, no prefix.
     const auto command =
         std::ranges::find(commands, std::string_view(invocation.command), &HostCommand::name);
     if (command == commands.end()) return shell::Handled::no;
-    start_command_task(invocation, command->body);
+    shell::run_as_task(std::move(invocation), command->body);
     return shell::Handled::yes;
   };
 }

@@ -18,7 +18,7 @@ shell::OpenRequest open_request() {
 
 }  // namespace
 
-void open_config(shell::Invocation& invocation) {
+void open_config(shell::Invocation invocation) {
   auto& responder = invocation.responder;
   auto* dialog = invocation.app.facility<shell::DialogFacility>();
   if (!dialog) return std::move(responder).reject("The open panel is not available");

@@ -29,7 +29,7 @@ shell::SaveRequest save_request(SaveArguments& arguments, const LastFolder& last
 
 }  // namespace
 
-void save_config(shell::Invocation& invocation) {
+void save_config(shell::Invocation invocation) {
   auto& responder = invocation.responder;
   auto arguments = read_save_arguments(invocation.command, invocation.args);
   if (!arguments) return std::move(responder).reject(arguments.error().message);

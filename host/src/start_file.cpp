@@ -14,7 +14,7 @@ struct StartFile::Taken {
 StartFile::StartFile(std::optional<std::filesystem::path> path)
     : path_(std::move(path)), taken_(std::make_shared<Taken>()) {}
 
-void StartFile::answer(shell::Invocation& invocation) const {
+void StartFile::answer(shell::Invocation invocation) const {
   if (!path_ || taken_->value.exchange(true)) {
     return std::move(invocation.responder).resolve(nullptr);
   }

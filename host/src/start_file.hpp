@@ -17,7 +17,7 @@ class StartFile {
   // the first call reads the document as the open command reads the chosen
   // file and answers the same way; without a document, and for every later
   // call (a page loaded again), it answers null.
-  void answer(shell::Invocation& invocation) const;
+  void answer(shell::Invocation invocation) const;
 
  private:
   struct Taken;

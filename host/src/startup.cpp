@@ -14,7 +14,7 @@ shell::AppBuilder make_app_builder(shell::MenuHook menu_hook,
                                    std::optional<std::filesystem::path> start_file) {
   shell::AppBuilder builder;
   builder.register_facility(shell::make_dialog_facility())
-      .command_handler(command_handler(std::move(start_file)))
+      .command_handler(kCommands, command_handler(std::move(start_file)))
       .menu_hook(std::move(menu_hook));
   return builder;
 }

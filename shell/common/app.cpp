@@ -9,7 +9,7 @@ namespace shell {
 App::Impl::~Impl() { finish(); }
 
 Result<std::unique_ptr<App::Impl>> App::Impl::build(
-    std::vector<std::unique_ptr<Facility>> facilities, CommandHandler handler,
+    std::vector<std::unique_ptr<Facility>> facilities, HostCommands host_commands,
     const MenuHook& menu_hook, const Settings& settings, const AssetSet& assets) {
   std::unique_ptr<Impl> impl(new Impl());
   auto platform = detail::make_platform(settings, assets, *impl);
@@ -23,8 +23,8 @@ Result<std::unique_ptr<App::Impl>> App::Impl::build(
   }
 
   facilities.push_back(detail::make_recovery_facility(impl->recovery_));
-  impl->router_ = std::make_shared<detail::CommandRouter>(std::move(facilities), std::move(handler),
-                                                          &impl->platform_->panels());
+  impl->router_ = std::make_shared<detail::CommandRouter>(
+      std::move(facilities), std::move(host_commands), &impl->platform_->panels());
   menu::Menu menu;
   if (menu_hook) {
     auto made = menu_hook(impl->handle());
@@ -62,7 +62,7 @@ void App::Impl::finish() {
 }
 
 void App::Impl::receive(std::string_view window, std::string_view page_url,
-                        std::string_view message, std::unique_ptr<ReplyChannel> reply) {
+                        std::string_view message, std::unique_ptr<ReplyChannel> reply) noexcept {
   detail::receive_call(*router_, window, page_url, message, std::move(reply));
 }
 
@@ -82,8 +82,9 @@ AppBuilder& AppBuilder::register_facility(std::unique_ptr<Facility> facility) {
   return *this;
 }
 
-AppBuilder& AppBuilder::command_handler(CommandHandler handler) {
-  command_handler_ = std::move(handler);
+AppBuilder& AppBuilder::command_handler(std::span<const PageCommand> commands,
+                                        CommandHandler handler) {
+  host_commands_ = {commands, std::move(handler)};
   return *this;
 }
 
@@ -93,7 +94,7 @@ AppBuilder& AppBuilder::menu_hook(MenuHook hook) {
 }
 
 Result<App> AppBuilder::build(const Settings& settings, const AssetSet& assets) && {
-  auto impl = App::Impl::build(std::move(facilities_), std::move(command_handler_), menu_hook_,
+  auto impl = App::Impl::build(std::move(facilities_), std::move(host_commands_), menu_hook_,
                                settings, assets);
   if (!impl) return std::unexpected(impl.error());
   return App(std::move(*impl));

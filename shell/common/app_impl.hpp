@@ -21,7 +21,7 @@ class App::Impl final : public detail::PageCalls {
   // menu hook makes the menu, the facilities start, the platform installs the
   // menu.
   static Result<std::unique_ptr<Impl>> build(std::vector<std::unique_ptr<Facility>> facilities,
-                                             CommandHandler handler, const MenuHook& menu_hook,
+                                             HostCommands host_commands, const MenuHook& menu_hook,
                                              const Settings& settings, const AssetSet& assets);
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
@@ -38,7 +38,7 @@ class App::Impl final : public detail::PageCalls {
 
   std::span<const std::string_view> document_scripts() const override { return scripts_; }
   void receive(std::string_view window, std::string_view page_url, std::string_view message,
-               std::unique_ptr<ReplyChannel> reply) override;
+               std::unique_ptr<ReplyChannel> reply) noexcept override;
   detail::PageEnd page_ended(std::string_view window) override;
 
  private:

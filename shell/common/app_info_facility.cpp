@@ -15,7 +15,7 @@ class AppInfoFacility final : public Facility {
 
   std::span<const PageCommand> page_commands() const override { return kCommands; }
 
-  Handled handle(Invocation& invocation) override {
+  Handled handle(Invocation invocation) override {
     if (invocation.command == "app.name") {
       std::move(invocation.responder).resolve(product_.name);
     } else if (invocation.command == "app.version") {

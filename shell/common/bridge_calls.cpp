@@ -59,7 +59,7 @@ void mend_lone_surrogates(std::string& text) {
 }  // namespace
 
 void receive_call(CommandRouter& router, std::string_view window, std::string_view page_url,
-                  std::string_view message, std::unique_ptr<ReplyChannel> reply) {
+                  std::string_view message, std::unique_ptr<ReplyChannel> reply) noexcept {
   std::string text(message);
   mend_lone_surrogates(text);
   Json call = Json::parse(text, nullptr, false);

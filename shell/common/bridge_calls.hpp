@@ -23,8 +23,9 @@ std::vector<std::string_view> document_scripts(const Settings& settings,
 // Calls are answered only while the window shows one of the application's own
 // pages; a text that is not JSON, and a call without a command name, are
 // refused, each with its own text. An escaped lone surrogate (half of a pair
-// without the other) is read as U+FFFD.
+// without the other) is read as U+FFFD. Whatever the call's handler throws
+// is its answer; nothing escapes.
 void receive_call(CommandRouter& router, std::string_view window, std::string_view page_url,
-                  std::string_view message, std::unique_ptr<ReplyChannel> reply);
+                  std::string_view message, std::unique_ptr<ReplyChannel> reply) noexcept;
 
 }  // namespace shell::detail

@@ -12,7 +12,7 @@
 namespace shell::detail {
 
 // The command side of the running application, the same on every platform:
-// the facilities and the command handler, the grants that decide which page
+// the facilities and the host's commands, the grants that decide which page
 // calls reach them, and the task runtime that commands run on. It is what an
 // AppHandle reaches.
 class CommandRouter final : public AppServices, public std::enable_shared_from_this<CommandRouter> {
@@ -20,7 +20,7 @@ class CommandRouter final : public AppServices, public std::enable_shared_from_t
   // `panels` (none in tests) must outlive the router's work: shutdown() ends
   // every use of it. The router itself may outlive the application: a task
   // that is still running holds it through its handle.
-  CommandRouter(std::vector<std::unique_ptr<Facility>> facilities, CommandHandler handler,
+  CommandRouter(std::vector<std::unique_ptr<Facility>> facilities, HostCommands host_commands,
                 PanelHost* panels = nullptr);
   ~CommandRouter() override;
 
@@ -34,9 +34,11 @@ class CommandRouter final : public AppServices, public std::enable_shared_from_t
   // facility, the shell's own first. Called on the main thread.
   Result<void> initialise(const Settings& settings);
 
-  // Routes one page call that passed the access check: "<facility>.<command>"
-  // to a facility when the calling window holds a grant for it, anything else
-  // to the command handler; a call that nobody takes is rejected as not found.
+  // Routes one page call that passed the access check, when the calling
+  // window holds a grant for it: "<facility>.<command>" to the facility, one
+  // of the host's commands to their handler. A call without a grant is
+  // rejected as not allowed, one that nobody takes as not found; one whose
+  // handler throws with the exception's text (run_for_call).
   void dispatch(Invocation invocation) const;
 
   // Scripts of the facilities, in the order in which they go into documents.
@@ -50,7 +52,7 @@ class CommandRouter final : public AppServices, public std::enable_shared_from_t
  private:
   std::vector<std::unique_ptr<Facility>> builtins_;
   std::vector<std::unique_ptr<Facility>> facilities_;
-  CommandHandler handler_;
+  HostCommands host_commands_;
   Permissions permissions_;
   TaskThreads runtime_;
   PanelHost* panels_;

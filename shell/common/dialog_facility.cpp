@@ -174,13 +174,13 @@ class StandardDialogFacility final : public DialogFacility {
 
   std::span<const PageCommand> page_commands() const override { return kCommands; }
 
-  Handled handle(Invocation& invocation) override {
+  Handled handle(Invocation invocation) override {
     if (invocation.command == "dialog.message") {
-      message(invocation);
+      message(std::move(invocation));
     } else if (invocation.command == "dialog.save") {
-      save_from_page(invocation);
+      save_from_page(std::move(invocation));
     } else if (invocation.command == "dialog.ask") {
-      ask(invocation);
+      ask(std::move(invocation));
     } else {
       return Handled::no;
     }
@@ -218,7 +218,7 @@ class StandardDialogFacility final : public DialogFacility {
     return detail::parent_window(host_->windows(), std::nullopt);
   }
 
-  void message(Invocation& invocation) {
+  void message(Invocation invocation) {
     auto text = optional_text(invocation.args, "text");
     if (!text) {
       std::move(invocation.responder).reject(text.error().message);
@@ -233,7 +233,7 @@ class StandardDialogFacility final : public DialogFacility {
         });
   }
 
-  void ask(Invocation& invocation) {
+  void ask(Invocation invocation) {
     auto question = read_question(invocation.args);
     if (!question) {
       std::move(invocation.responder).reject(question.error().message);
@@ -252,7 +252,7 @@ class StandardDialogFacility final : public DialogFacility {
         });
   }
 
-  void save_from_page(Invocation& invocation) {
+  void save_from_page(Invocation invocation) {
     auto file_name = optional_text(invocation.args, "fileName");
     auto title = optional_text(invocation.args, "title");
     for (const auto* checked : {&file_name, &title}) {

@@ -22,8 +22,10 @@ class PageCalls {
   // One call that the page of the window labelled `window` made while it
   // showed `page_url`: `message` is the JSON text of the message that the
   // bridge's script posted, `reply` carries the answer back from any thread.
+  // Nothing escapes it: whatever a command's handler throws becomes the
+  // call's answer, so a platform's bridge catches nothing.
   virtual void receive(std::string_view window, std::string_view page_url, std::string_view message,
-                       std::unique_ptr<ReplyChannel> reply) = 0;
+                       std::unique_ptr<ReplyChannel> reply) noexcept = 0;
 
   // The web process that showed the window's page ended unexpectedly: what
   // the platform does next.

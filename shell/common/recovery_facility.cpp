@@ -88,12 +88,15 @@ class RecoveryFacility final : public Facility {
 
   std::span<const PageCommand> page_commands() const override { return kCommands; }
 
-  Handled handle(Invocation& invocation) override {
+  Handled handle(Invocation invocation) override {
     const auto& window = invocation.access.window_label;
     if (invocation.command == "recovery.keep_answers") {
       auto kept = recovery_->keep(window, std::move(invocation.args));
-      if (!kept) return reject(invocation, kept.error());
-      std::move(invocation.responder).resolve(nullptr);
+      if (!kept) {
+        std::move(invocation.responder).reject(kept.error().message);
+      } else {
+        std::move(invocation.responder).resolve(nullptr);
+      }
     } else if (invocation.command == "recovery.kept_answers") {
       std::move(invocation.responder).resolve(recovery_->take_restored(window));
     } else {
@@ -103,11 +106,6 @@ class RecoveryFacility final : public Facility {
   }
 
  private:
-  static Handled reject(Invocation& invocation, const Error& error) {
-    std::move(invocation.responder).reject(error.message);
-    return Handled::yes;
-  }
-
   const std::shared_ptr<PageRecovery> recovery_;
   const std::string page_script_;
 };

@@ -1,33 +1,41 @@
 #include <utility>
 
-#include "shell/invocation.hpp"
+#include "common/call_reply.hpp"
 
 namespace shell {
+namespace detail {
 
-Responder::Responder(std::unique_ptr<ReplyChannel> channel, std::string command)
+CallReply::CallReply(std::unique_ptr<ReplyChannel> channel, std::string command)
     : channel_(std::move(channel)), command_(std::move(command)) {}
 
-Responder& Responder::operator=(Responder&& other) noexcept {
-  if (this != &other) {
-    reject_unanswered();
-    channel_ = std::move(other.channel_);
-    command_ = std::move(other.command_);
-  }
-  return *this;
+CallReply::~CallReply() {
+  if (channel_) channel_->reject("Command " + command_ + " ended without an answer");
 }
 
-Responder::~Responder() { reject_unanswered(); }
+std::unique_ptr<ReplyChannel> CallReply::take_channel() {
+  std::lock_guard lock(mutex_);
+  return std::move(channel_);
+}
+
+void CallReply::resolve(Json result) {
+  if (const auto channel = take_channel()) channel->resolve(std::move(result));
+}
+
+void CallReply::reject(Json error) {
+  if (const auto channel = take_channel()) channel->reject(std::move(error));
+}
+
+}  // namespace detail
+
+Responder::Responder(std::unique_ptr<ReplyChannel> channel, std::string command)
+    : reply_(std::make_shared<detail::CallReply>(std::move(channel), std::move(command))) {}
 
 void Responder::resolve(Json result) && {
-  if (auto channel = std::exchange(channel_, nullptr)) channel->resolve(std::move(result));
+  if (const auto reply = std::exchange(reply_, nullptr)) reply->resolve(std::move(result));
 }
 
 void Responder::reject(Json error) && {
-  if (auto channel = std::exchange(channel_, nullptr)) channel->reject(std::move(error));
-}
-
-void Responder::reject_unanswered() {
-  if (channel_) std::move(*this).reject("Command " + command_ + " ended without an answer");
+  if (const auto reply = std::exchange(reply_, nullptr)) reply->reject(std::move(error));
 }
 
 }  // namespace shell

@@ -62,7 +62,7 @@ class WindowFacility final : public Facility {
 
   std::span<const PageCommand> page_commands() const override { return kCommands; }
 
-  Handled handle(Invocation& invocation) override {
+  Handled handle(Invocation invocation) override {
     if (invocation.command != "window.close") return Handled::no;
     std::move(invocation.responder).resolve(nullptr);
     if (!host_) return Handled::yes;

@@ -38,14 +38,12 @@ Bridge::~Bridge() {
   g_signal_handlers_disconnect_by_data(content_.get(), this);
 }
 
+// Nothing unwinds into WebKit: the shell answers a call whose handler throws
+// with the exception's text, and nothing else here throws but for want of
+// memory, which ends the process.
 gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* message,
-                            WebKitScriptMessageReply* reply, gpointer self) {
-  // Nothing may unwind into WebKit; whatever a failure leaves unanswered is
-  // rejected by its responder on the way out.
-  try {
-    static_cast<Bridge*>(self)->answer(message, reply);
-  } catch (...) {
-  }
+                            WebKitScriptMessageReply* reply, gpointer self) noexcept {
+  static_cast<Bridge*>(self)->answer(message, reply);
   return TRUE;
 }
 

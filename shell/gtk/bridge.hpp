@@ -21,7 +21,7 @@ class Bridge {
 
  private:
   static gboolean on_message(WebKitUserContentManager*, JSCValue* message,
-                             WebKitScriptMessageReply* reply, gpointer self);
+                             WebKitScriptMessageReply* reply, gpointer self) noexcept;
   void answer(JSCValue* message, WebKitScriptMessageReply* reply);
 
   detail::PageCalls& calls_;

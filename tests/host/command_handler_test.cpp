@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <vector>
 
 #include "answers.hpp"
@@ -47,10 +46,12 @@ class CommandHandlerTest : public testing::Test {
 };
 
 TEST_F(CommandHandlerTest, TakesEachHostCommandByteForByteAndNothingElse) {
-  for (const char* name : {"save_config", "open_config", "start_file"}) {
-    auto invocation = call(name);
-    EXPECT_EQ(handle_(invocation), shell::Handled::yes) << name;
+  std::vector<std::string_view> names;
+  for (const auto& command : host::kCommands) {
+    names.push_back(command.name);
+    EXPECT_EQ(handle_(call(std::string(command.name))), shell::Handled::yes) << command.name;
   }
+  EXPECT_EQ(names, (std::vector<std::string_view>{"save_config", "open_config", "start_file"}));
   EXPECT_EQ(app_->tasks.tasks.size(), 3u);
 
   using namespace std::string_literals;
@@ -75,12 +76,14 @@ TEST_F(CommandHandlerTest, TakesEachHostCommandByteForByteAndNothingElse) {
                            "start_file "s,
                            "Start_file"s,
                            "start"s}) {
-    const auto answered_before = answers_->now().size();
-    auto other = call(name);
-    EXPECT_EQ(handle_(other), shell::Handled::no) << name;
-    // Left as it was: still unanswered, still named the same.
-    EXPECT_EQ(other.command, name);
-    EXPECT_EQ(answers_->now().size(), answered_before) << name;
+    auto answers = std::make_shared<test::Answers>();
+    EXPECT_EQ(handle_(test::invocation(name, answers, shell::AppHandle(app_))), shell::Handled::no)
+        << name;
+    // Released unanswered (here, where no router stands behind it, its
+    // responder's own rejection is all there is).
+    EXPECT_EQ(answers->now(),
+              (std::vector{rejected("Command " + name + " ended without an answer")}))
+        << name;
   }
   EXPECT_EQ(app_->tasks.tasks.size(), 3u);
 }
@@ -88,8 +91,7 @@ TEST_F(CommandHandlerTest, TakesEachHostCommandByteForByteAndNothingElse) {
 TEST_F(CommandHandlerTest, ACommandIsTakenWhateverItsArguments) {
   for (const char* name : {"save_config", "open_config", "start_file"}) {
     for (const auto& args : {shell::Json(), shell::Json(42), shell::Json::object()}) {
-      auto invocation = call(name, args);
-      EXPECT_EQ(handle_(invocation), shell::Handled::yes) << name << " " << args;
+      EXPECT_EQ(handle_(call(name, args)), shell::Handled::yes) << name << " " << args;
     }
   }
   EXPECT_EQ(app_->tasks.tasks.size(), 9u);
@@ -97,10 +99,9 @@ TEST_F(CommandHandlerTest, ACommandIsTakenWhateverItsArguments) {
 
 TEST_F(CommandHandlerTest, EachTaskRunsItsCommandsBody) {
   // Without a dialog facility each body stops early, with a text of its own.
-  auto save = call("save_config", {{"defaultName", "global-config.tlxc"}});
-  ASSERT_EQ(handle_(save), shell::Handled::yes);
-  auto open = call("open_config");
-  ASSERT_EQ(handle_(open), shell::Handled::yes);
+  ASSERT_EQ(handle_(call("save_config", {{"defaultName", "global-config.tlxc"}})),
+            shell::Handled::yes);
+  ASSERT_EQ(handle_(call("open_config")), shell::Handled::yes);
   EXPECT_TRUE(answers_->now().empty());  // nothing is answered before the tasks run
   app_->tasks.run_all();
   EXPECT_EQ(answers_->now(),
@@ -127,30 +128,13 @@ TEST_F(CommandHandlerTest, TheFileGivenAtStartIsReadOnceLikeAnOpenedOne) {
     const auto handle = host::command_handler(given);
     auto answers = std::make_shared<test::Answers>();
     for (int call = 0; call < 2; ++call) {
-      auto invocation = test::invocation("start_file", answers, shell::AppHandle(app_));
-      ASSERT_EQ(handle(invocation), shell::Handled::yes);
+      ASSERT_EQ(handle(test::invocation("start_file", answers, shell::AppHandle(app_))),
+                shell::Handled::yes);
     }
     app_->tasks.run_all();
     // A page loaded again does not open it a second time.
     EXPECT_EQ(answers->now(), (std::vector{first, test::resolved(nullptr)}));
   }
-}
-
-TEST_F(CommandHandlerTest, ATaskAnswersOnceWhateverItsBodyDoes) {
-  auto throws = call("throws");
-  host::start_command_task(throws,
-                           [](shell::Invocation&) { throw std::runtime_error("disk on fire"); });
-  auto silent = call("silent");
-  host::start_command_task(silent, [](shell::Invocation&) {});
-  auto both = call("both");
-  host::start_command_task(both, [](shell::Invocation& invocation) {
-    std::move(invocation.responder).reject("its own answer");
-    throw std::runtime_error("after answering");
-  });
-  app_->tasks.run_all();
-  EXPECT_EQ(answers_->now(), (std::vector{rejected("disk on fire"),
-                                          rejected("Command silent ended without an answer"),
-                                          rejected("its own answer")}));
 }
 
 }  // namespace

@@ -170,4 +170,24 @@ TEST_F(HostCommands, ThePageClosesItsWindowWithoutBeingAsked) {
   EXPECT_TRUE(harness_->run_until([&] { return harness_->platform().open_windows().empty(); }));
 }
 
+// The host's grants with one of its own commands left out.
+constexpr std::string_view kAllButSave[] = {"host:allow-open_config", "host:allow-start_file"};
+constexpr shell::Grant kGrantsButSave[] = {
+    {.windows = host::kGrantedWindows, .permissions = kAllButSave}};
+
+TEST(HostCommandGrants, AnUngrantedHostCommandIsRefusedLikeAnyOther) {
+  auto settings = host::kSettings;
+  settings.grants = kGrantsButSave;
+  auto started =
+      FakeHarness::start(host::make_app_builder(host::menu_hook), settings, test::kFixturePage);
+  ASSERT_TRUE(started) << started.error().message;
+  auto& harness = **started;
+  EXPECT_EQ(harness.answer_of(harness.invoke("save_config", {{"content", "{}"}})),
+            rejected("Command save_config is not allowed in window main"));
+  EXPECT_EQ(harness.answer_of(harness.invoke("dialog.message", {{"text", "hi"}})),
+            rejected("Command dialog.message is not allowed in window main"));
+  EXPECT_TRUE(harness.platform().shown_panels().empty());
+  EXPECT_EQ(harness.answer_of(harness.invoke("start_file")), resolved(nullptr));
+}
+
 }  // namespace

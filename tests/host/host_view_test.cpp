@@ -25,31 +25,18 @@ std::unique_ptr<test::Harness> start_host(shell::MenuHook hook = host::menu_hook
   return harness ? std::move(*harness) : nullptr;
 }
 
-std::size_t shown_windows() {
-  return std::ranges::count_if(test::Harness::toplevels(), [](GtkWindow* window) {
-    return gtk_widget_get_mapped(GTK_WIDGET(window));
-  });
-}
+std::size_t shown_windows() { return test::Harness::shown_windows(); }
 
 TEST(Host, OpensOneFixedWindowWithTheProductTitle) {
   auto harness = start_host();
   ASSERT_TRUE(harness);
-  auto* window = harness->window("main");
+  const auto window = harness->window("main");
   ASSERT_TRUE(window);
-  EXPECT_STREQ(gtk_window_get_title(window), "Tunnelix Connect \u2014 Global Config Wizard");
-  EXPECT_FALSE(gtk_window_get_resizable(window));
+  EXPECT_EQ(window->title, "Tunnelix Connect \u2014 Global Config Wizard");
+  EXPECT_FALSE(window->resizable);
   EXPECT_EQ(shown_windows(), 1u);
   EXPECT_EQ(harness->run_script("main", "return [innerWidth, innerHeight, location.href];"),
             Json::array({960, 735, "gcw://app/index.html"}));
-}
-
-TEST(Host, AnyOtherNameIsNotFound) {
-  auto harness = start_host();
-  ASSERT_TRUE(harness);
-  for (const char* name : {"nope", "Save_config", "SAVE_CONFIG", "save_config ", " save_config",
-                           "save_confi", "save", ""}) {
-    EXPECT_EQ(invoke(*harness, name), error(std::string("Command ") + name + " not found")) << name;
-  }
 }
 
 TEST(Host, ThePageFindsTheBridgeAndNoFacilityCommandIsGranted) {
@@ -62,8 +49,8 @@ TEST(Host, ThePageFindsTheBridgeAndNoFacilityCommandIsGranted) {
     EXPECT_EQ(invoke(*harness, command, {{"text", "hello"}}),
               error(std::string("Command ") + command + " is not allowed in window main"));
   }
-  EXPECT_TRUE(std::ranges::none_of(test::Harness::toplevels(), [](GtkWindow* window) {
-    return GTK_IS_MESSAGE_DIALOG(window) || GTK_IS_FILE_CHOOSER(window);
+  EXPECT_TRUE(std::ranges::none_of(harness->panels(), [](const test::Panel& panel) {
+    return panel.kind == test::Panel::Kind::message || panel.is_file_panel();
   }));
 }
 

@@ -19,6 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 using shell::Json;
 using test::Harness;
+using test::Panel;
 
 constexpr const char* kRefused = "Another dialog is already open.";
 
@@ -30,12 +31,6 @@ long process_status(const std::string& field) {
     if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
   }
   return -1;
-}
-
-int shown_file_panels() {
-  return static_cast<int>(std::ranges::count_if(Harness::toplevels(), [](GtkWindow* window) {
-    return GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_mapped(GTK_WIDGET(window));
-  }));
 }
 
 class OnePanel : public testing::Test {
@@ -70,11 +65,15 @@ class OnePanel : public testing::Test {
     return harness_->run_until([&] { return outcomes().size() >= count; });
   }
 
-  GtkWindow* panel() {
-    auto* found = harness_->wait_for_toplevel(
-        [](GtkWindow* window) { return GTK_IS_FILE_CHOOSER_DIALOG(window); });
-    harness_->run_for(500ms);  // a panel ignores answers in its first moments
-    return found;
+  // The file panel, once it takes answers.
+  std::optional<Panel> panel() {
+    return harness_->wait_for_panel([](const Panel& panel) { return panel.is_file_panel(); });
+  }
+
+  int shown_file_panels() const {
+    return static_cast<int>(std::ranges::count_if(harness_->panels(), [](const Panel& panel) {
+      return panel.is_file_panel() && panel.shown;
+    }));
   }
 
   std::unique_ptr<Harness> harness_;
@@ -96,20 +95,20 @@ class OnePanelPerCommand : public OnePanel, public testing::WithParamInterface<C
 
 TEST_P(OnePanelPerCommand, AHundredCallsAtOnceShowOnePanelAndTheRestAreRefusedAtOnce) {
   start_calls(GetParam().name, GetParam().args, 100);
-  auto* shown = panel();
+  auto shown = panel();
   ASSERT_TRUE(shown);
   ASSERT_TRUE(settled(99)) << outcomes();
   EXPECT_EQ(outcomes(), Json(std::vector<Json>(99, test::error(kRefused))));
   EXPECT_EQ(shown_file_panels(), 1);
 
-  gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_CANCEL);
+  harness_->cancel(*shown);
   ASSERT_TRUE(settled(100));
   EXPECT_EQ(outcomes()[99], test::ok(nullptr));
   // The window may show a panel again.
   start_calls("open_config", Json::object(), 1);
   shown = panel();
   ASSERT_TRUE(shown);
-  gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_CANCEL);
+  harness_->cancel(*shown);
   EXPECT_TRUE(settled(1));
 }
 
@@ -118,11 +117,11 @@ INSTANTIATE_TEST_SUITE_P(Commands, OnePanelPerCommand, testing::ValuesIn(kComman
 
 TEST_F(OnePanel, TheOtherCommandIsRefusedToo) {
   start_calls("open_config", Json::object(), 1);
-  auto* shown = panel();
+  auto shown = panel();
   ASSERT_TRUE(shown);
   EXPECT_EQ(test::invoke(*harness_, "save_config", kCommands[1].args), test::error(kRefused));
   EXPECT_EQ(shown_file_panels(), 1);
-  gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_CANCEL);
+  harness_->cancel(*shown);
   EXPECT_TRUE(settled(1));
 }
 
@@ -131,7 +130,7 @@ TEST_F(OnePanel, TheOtherCommandIsRefusedToo) {
 // must not grow with them as stacked panels would make it.
 TEST_F(OnePanel, TenThousandRefusedCallsLeaveThreadsAndMemoryFlat) {
   start_calls("open_config", Json::object(), 1);
-  auto* shown = panel();
+  auto shown = panel();
   ASSERT_TRUE(shown);
   const long threads_before = process_status("Threads");
   const long memory_before = process_status("VmRSS");
@@ -167,7 +166,7 @@ TEST_F(OnePanel, TenThousandRefusedCallsLeaveThreadsAndMemoryFlat) {
   EXPECT_LE(threads_after, threads_before);
   EXPECT_LT(memory_after - memory_before, 64 * 1024);
   EXPECT_EQ(shown_file_panels(), 1);
-  gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_CANCEL);
+  harness_->cancel(*shown);
 }
 
 }  // namespace

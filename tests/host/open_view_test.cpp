@@ -8,10 +8,8 @@
 #include "app_settings.hpp"
 #include "files.hpp"
 #include "fixture_page.hpp"
-#include "gtk/gobject_ptr.hpp"
 #include "menu_hook.hpp"
 #include "page_calls.hpp"
-#include "shown_widgets.hpp"
 #include "startup.hpp"
 
 namespace {
@@ -20,6 +18,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using shell::Json;
 using test::Harness;
+using test::Panel;
 
 class HostPanels : public testing::Test {
  protected:
@@ -30,30 +29,13 @@ class HostPanels : public testing::Test {
     harness_ = std::move(*harness);
   }
 
-  // The file chooser that the call started, once it takes answers.
-  GtkFileChooser* chooser() {
-    auto* found = harness_->wait_for_toplevel(
-        [](GtkWindow* window) { return GTK_IS_FILE_CHOOSER_DIALOG(window); });
-    if (!found) return nullptr;
-    EXPECT_EQ(gtk_window_get_transient_for(found), harness_->window("main"));
-    EXPECT_TRUE(gtk_window_get_modal(found));
-    harness_->run_for(500ms);  // a panel ignores answers in its first moments
-    return GTK_FILE_CHOOSER(found);
-  }
-
-  // Selects the file as a click in the list would, once its folder has
-  // loaded: the panel does not answer before that.
-  bool choose(GtkFileChooser* chooser, const fs::path& path) {
-    if (!gtk_file_chooser_select_filename(chooser, path.c_str())) return false;
-    return harness_->run_until([&] {
-      const shell::gtk::GCharPtr chosen(gtk_file_chooser_get_filename(chooser));
-      return chosen && chosen.get() == path.native();
-    });
-  }
-
-  std::string current_folder(GtkFileChooser* chooser) {
-    const shell::gtk::GCharPtr folder(gtk_file_chooser_get_current_folder(chooser));
-    return folder ? folder.get() : "";
+  // The file panel that the call started, once it takes answers.
+  std::optional<Panel> chooser() {
+    auto found = harness_->wait_for_panel([](const Panel& panel) { return panel.is_file_panel(); });
+    if (!found) return std::nullopt;
+    EXPECT_EQ(found->window, "main");
+    EXPECT_TRUE(found->modal);
+    return found;
   }
 
   test::TempFolder folder_;
@@ -64,15 +46,14 @@ TEST_F(HostPanels, TheOpenPanelOffersConfigurationDocumentsAndAnswersTheChosenFi
   const fs::path path = folder_.path() / "B\xC3\xBCro config.tlxc";
   test::write_file(path, "\xEF\xBB\xBF{\n  \"import-url\": \"vpn.example.com\"\n}");
   test::start_call(*harness_, "__HOST__.core.invoke('open_config', { path: '/etc/passwd' })");
-  auto* panel = chooser();
+  auto panel = chooser();
   ASSERT_TRUE(panel);
-  EXPECT_EQ(gtk_file_chooser_get_action(panel), GTK_FILE_CHOOSER_ACTION_OPEN);
-  EXPECT_FALSE(gtk_file_chooser_get_select_multiple(panel));
-  EXPECT_EQ(test::chooser_filters(panel),
-            (std::vector<test::ChooserFilter>{{"Configuration documents", {"*.tlxc", "*.plist"}},
-                                              {"All files", {"*"}}}));
-  ASSERT_TRUE(choose(panel, path));
-  gtk_dialog_response(GTK_DIALOG(panel), GTK_RESPONSE_ACCEPT);
+  EXPECT_EQ(panel->kind, Panel::Kind::open);
+  EXPECT_FALSE(panel->multiple);
+  EXPECT_EQ(panel->filters,
+            (std::vector<test::PanelFilter>{{"Configuration documents", {"tlxc", "plist"}},
+                                            {"All files", {}}}));
+  ASSERT_TRUE(harness_->choose_file(*panel, path));
   EXPECT_EQ(test::call_outcome(*harness_),
             test::ok({{"path", path.native()},
                       {"name", "B\xC3\xBCro config.tlxc"},
@@ -81,9 +62,9 @@ TEST_F(HostPanels, TheOpenPanelOffersConfigurationDocumentsAndAnswersTheChosenFi
 
 TEST_F(HostPanels, CancellingTheOpenPanelAnswersNull) {
   test::start_call(*harness_, "__HOST__.core.invoke('open_config', {})");
-  auto* panel = chooser();
+  auto panel = chooser();
   ASSERT_TRUE(panel);
-  gtk_dialog_response(GTK_DIALOG(panel), GTK_RESPONSE_CANCEL);
+  harness_->cancel(*panel);
   EXPECT_EQ(test::call_outcome(*harness_), test::ok(nullptr));
 }
 
@@ -93,10 +74,9 @@ TEST_F(HostPanels, AfterAnOpenTheSavePanelStartsInTheFilesFolderWithItsName) {
   const fs::path path = configs / "ios-app-config.plist";
   test::write_file(path, "<plist/>");
   test::start_call(*harness_, "__HOST__.core.invoke('open_config', {})");
-  auto* panel = chooser();
+  auto panel = chooser();
   ASSERT_TRUE(panel);
-  ASSERT_TRUE(choose(panel, path));
-  gtk_dialog_response(GTK_DIALOG(panel), GTK_RESPONSE_ACCEPT);
+  ASSERT_TRUE(harness_->choose_file(*panel, path));
   const Json opened = test::call_outcome(*harness_);
   ASSERT_EQ(opened["ok"]["path"], path.native()) << opened;
 
@@ -108,12 +88,11 @@ TEST_F(HostPanels, AfterAnOpenTheSavePanelStartsInTheFilesFolderWithItsName) {
                        "name, defaultFolder: path.slice(0, path.lastIndexOf('/')) })");
   panel = chooser();
   ASSERT_TRUE(panel);
-  EXPECT_EQ(gtk_file_chooser_get_action(panel), GTK_FILE_CHOOSER_ACTION_SAVE);
-  EXPECT_EQ(current_folder(panel), configs.native());
-  const shell::gtk::GCharPtr name(gtk_file_chooser_get_current_name(panel));
-  EXPECT_STREQ(name.get(), "ios-app-config.plist");
-  // Saving there would ask before replacing the file, in a loop of GTK's own.
-  gtk_dialog_response(GTK_DIALOG(panel), GTK_RESPONSE_CANCEL);
+  EXPECT_EQ(panel->kind, Panel::Kind::save);
+  EXPECT_EQ(panel->folder, configs.native());
+  EXPECT_EQ(panel->name, "ios-app-config.plist");
+  // Saving there would ask before replacing the file.
+  harness_->cancel(*panel);
   EXPECT_EQ(test::call_outcome(*harness_), test::ok(nullptr));
   EXPECT_EQ(test::read_file(path), "<plist/>");
 }

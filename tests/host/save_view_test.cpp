@@ -11,7 +11,6 @@
 #include "files.hpp"
 #include "fixture_page.hpp"
 #include "gate.hpp"
-#include "gtk/gobject_ptr.hpp"
 #include "menu_hook.hpp"
 #include "page_calls.hpp"
 #include "startup.hpp"
@@ -21,6 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using shell::Json;
 using test::Harness;
+using test::Panel;
 
 std::unique_ptr<Harness> start_host() {
   auto harness =
@@ -29,20 +29,13 @@ std::unique_ptr<Harness> start_host() {
   return harness ? std::move(*harness) : nullptr;
 }
 
-std::vector<GtkFileChooser*> file_choosers(bool mapped_only) {
-  std::vector<GtkFileChooser*> found;
-  for (auto* window : Harness::toplevels()) {
-    if (GTK_IS_FILE_CHOOSER_DIALOG(window) &&
-        (!mapped_only || gtk_widget_get_mapped(GTK_WIDGET(window)))) {
-      found.push_back(GTK_FILE_CHOOSER(window));
-    }
+// The file panels, or only the shown ones.
+std::vector<Panel> file_choosers(const Harness& harness, bool shown_only) {
+  std::vector<Panel> found;
+  for (auto& panel : harness.panels()) {
+    if (panel.is_file_panel() && (!shown_only || panel.shown)) found.push_back(std::move(panel));
   }
   return found;
-}
-
-std::string current_name(GtkFileChooser* chooser) {
-  const shell::gtk::GCharPtr name(gtk_file_chooser_get_current_name(chooser));
-  return name ? name.get() : "";
 }
 
 // Starts the page's call of save_config with the arguments that the script
@@ -52,46 +45,12 @@ void start_save(Harness& harness, const std::string& args) {
 }
 
 // The one save panel, once it is shown and takes answers.
-GtkFileChooser* shown_panel(Harness& harness) {
-  if (!harness.run_until([] { return file_choosers(true).size() == 1; })) return nullptr;
-  harness.run_for(500ms);  // a panel ignores answers in its first moments
-  return file_choosers(true).front();
-}
-
-void choose(GtkFileChooser* chooser, const std::filesystem::path& path) {
-  gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
-  gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
-  gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
-}
-
-TEST(SaveConfigView, ArgumentsThatAreNotTwoTextsAreRejectedWithoutAPanel) {
-  auto harness = start_host();
-  ASSERT_TRUE(harness);
-  const std::string content_missing = R"(missing argument "content" of command "save_config")";
-  const std::string name_missing = R"(missing argument "defaultName" of command "save_config")";
-  const std::string not_text = R"(" of command "save_config": expected a string)";
-  const std::pair<Json, std::string> cases[] = {
-      {Json::object(), content_missing},
-      {{{"Content", "{}"}, {"defaultname", "a.tlxc"}}, content_missing},
-      {{{"content", "{}"}}, name_missing},
-      {{{"content", 42}, {"defaultName", "a.tlxc"}}, "invalid argument \"content" + not_text},
-      {{{"content", "{}"}, {"defaultName", nullptr}}, "invalid argument \"defaultName" + not_text},
-      {{{"content", "{}"}, {"defaultName", {{"name", "a.tlxc"}}}},
-       "invalid argument \"defaultName" + not_text},
-      {{{"content", "{}"}, {"defaultName", "a.tlxc"}, {"defaultFolder", 7}},
-       "invalid argument \"defaultFolder" + not_text},
-      {{{"content", "{}"}, {"defaultName", "a.tlxc"}, {"defaultFolder", std::string("/tmp\0", 5)}},
-       R"(invalid argument "defaultFolder" of command "save_config": a folder path cannot hold a NUL character)"},
-      {Json::array({"{}", "a.tlxc"}),
-       R"(invalid arguments of command "save_config": expected an object)"},
-      {{{"content", "{}"}, {"defaultName", std::string("a.tlxc\0.sh", 10)}},
-       R"(invalid argument "defaultName" of command "save_config": a file name cannot hold a NUL )"
-       "character"},
-  };
-  for (const auto& [args, text] : cases) {
-    EXPECT_EQ(test::invoke(*harness, "save_config", args), test::error(text)) << args;
+std::optional<Panel> shown_panel(Harness& harness) {
+  if (!harness.run_until([&] { return file_choosers(harness, true).size() == 1; })) {
+    return std::nullopt;
   }
-  EXPECT_TRUE(file_choosers(false).empty());
+  harness.run_for(test::kPanelSettles);
+  return file_choosers(harness, true).front();
 }
 
 // Each save runs on a thread of its own, so either may be the one that shows
@@ -110,16 +69,15 @@ TEST(SaveConfigView, OfTwoSavesInQuickSuccessionOneGetsThePanelAndTheOtherARefus
   Json outcomes;
   ASSERT_TRUE(harness->run_until([&] {
     outcomes = harness->run_script("main", "return window.outcomes;").value_or(Json());
-    return outcomes.size() == 1 && file_choosers(true).size() == 1;
+    return outcomes.size() == 1 && file_choosers(*harness, true).size() == 1;
   }));
-  harness->run_for(500ms);  // a panel ignores answers in its first moments
-  auto* chooser = file_choosers(true).front();
-  const std::string shown = current_name(chooser);
+  harness->run_for(test::kPanelSettles);
+  const Panel chooser = file_choosers(*harness, true).front();
+  const std::string shown = chooser.name;
   const std::string refused = shown == "first.tlxc" ? "second.plist" : "first.tlxc";
   EXPECT_EQ(outcomes, (Json{{refused, test::error("Another dialog is already open.")}}));
 
-  gtk_file_chooser_set_current_folder(chooser, folder.path().c_str());
-  gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+  ASSERT_TRUE(harness->choose_file(chooser, folder.path() / shown));
   ASSERT_TRUE(harness->run_until([&] {
     outcomes = harness->run_script("main", "return window.outcomes;").value_or(Json());
     return outcomes.size() == 2;
@@ -127,7 +85,7 @@ TEST(SaveConfigView, OfTwoSavesInQuickSuccessionOneGetsThePanelAndTheOtherARefus
   EXPECT_EQ(outcomes[shown], test::ok((folder.path() / shown).native()));
   EXPECT_EQ(test::read_file(folder.path() / shown), "of " + shown);
   EXPECT_EQ(test::names_in(folder.path()), std::set<std::string>{shown});
-  EXPECT_TRUE(file_choosers(true).empty());
+  EXPECT_TRUE(file_choosers(*harness, true).empty());
 }
 
 TEST(SaveConfigView, ThePanelIsOfferedOnlyTheLastComponentOfTheName) {
@@ -141,12 +99,12 @@ TEST(SaveConfigView, ThePanelIsOfferedOnlyTheLastComponentOfTheName) {
   };
   for (const auto& [name, offered] : cases) {
     start_save(*harness, Json{{"content", "{}"}, {"defaultName", name}}.dump());
-    auto* chooser = shown_panel(*harness);
+    const auto chooser = shown_panel(*harness);
     ASSERT_TRUE(chooser) << name;
-    EXPECT_EQ(current_name(chooser), offered) << name;
-    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+    EXPECT_EQ(chooser->name, offered) << name;
+    harness->cancel(*chooser);
     EXPECT_EQ(test::call_outcome(*harness), test::ok(nullptr)) << name;
-    ASSERT_TRUE(harness->run_until([] { return file_choosers(true).empty(); }));
+    ASSERT_TRUE(harness->run_until([&] { return file_choosers(*harness, true).empty(); }));
   }
 }
 
@@ -157,21 +115,15 @@ TEST(SaveConfigView, APipeThatNothingReadsIsAnsweredAtOnceWithTheSystemsText) {
   const auto pipe = folder.path() / "global-config.tlxc";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   start_save(*harness, R"({ content: '{}', defaultName: 'global-config.tlxc' })");
-  auto* chooser = shown_panel(*harness);
+  const auto chooser = shown_panel(*harness);
   ASSERT_TRUE(chooser);
-  choose(chooser, pipe);
+  ASSERT_TRUE(harness->choose_file(*chooser, pipe));
   // It is there already: the panel asks first.
-  GtkWindow* question = nullptr;
-  ASSERT_TRUE(harness->run_until([&] {
-    for (auto* window : Harness::toplevels()) {
-      if (GTK_IS_MESSAGE_DIALOG(window) &&
-          gtk_window_get_transient_for(window) == GTK_WINDOW(chooser)) {
-        question = window;
-      }
-    }
-    return question != nullptr;
-  }));
-  gtk_dialog_response(GTK_DIALOG(question), GTK_RESPONSE_ACCEPT);
+  const auto question = harness->wait_for_panel([&](const Panel& panel) {
+    return panel.kind == Panel::Kind::message && panel.over == chooser->id;
+  });
+  ASSERT_TRUE(question);
+  harness->press(*question, "Replace");
   EXPECT_EQ(test::call_outcome(*harness), test::error("No such device or address (os error 6)"));
 }
 
@@ -181,9 +133,9 @@ TEST(SaveConfigView, ALoneSurrogateIsSavedAsTheReplacementCharacter) {
   const test::TempFolder folder;
   const auto path = folder.path() / "ios-app-config.plist";
   start_save(*harness, R"({ content: 'a\ud800b', defaultName: 'ios-app-config.plist' })");
-  auto* chooser = shown_panel(*harness);
+  const auto chooser = shown_panel(*harness);
   ASSERT_TRUE(chooser);
-  choose(chooser, path);
+  ASSERT_TRUE(harness->choose_file(*chooser, path));
   EXPECT_EQ(test::call_outcome(*harness), test::ok(path.native()));
   const std::string replacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
   EXPECT_EQ(test::read_file(path), "a" + replacement + "b");
@@ -201,10 +153,10 @@ TEST(SaveConfigView, ASaveWorksWhileManyOtherTasksAreBlocked) {
 
   const test::TempFolder folder;
   start_save(*harness, R"({ content: 'the later save', defaultName: 'later.tlxc' })");
-  auto* chooser = shown_panel(*harness);
+  const auto chooser = shown_panel(*harness);
   ASSERT_TRUE(chooser);
-  EXPECT_EQ(current_name(chooser), "later.tlxc");
-  choose(chooser, folder.path() / "later.tlxc");
+  EXPECT_EQ(chooser->name, "later.tlxc");
+  ASSERT_TRUE(harness->choose_file(*chooser, folder.path() / "later.tlxc"));
   EXPECT_EQ(test::call_outcome(*harness), test::ok((folder.path() / "later.tlxc").native()));
   EXPECT_EQ(test::read_file(folder.path() / "later.tlxc"), "the later save");
   // Quitting does not wait for them.

@@ -58,13 +58,20 @@ const CallCase kCallCases[] = {
 
 class ReceiveCall : public testing::TestWithParam<CallCase> {};
 
+constexpr shell::PageCommand kEcho[] = {{"echo"}};
+constexpr shell::WindowSettings kWindows[] = {{.label = "main", .url = "index.html"}};
+constexpr std::string_view kMain[] = {"main"};
+constexpr std::string_view kHostCommands[] = {"host:default"};
+constexpr shell::Grant kGrants[] = {{.windows = kMain, .permissions = kHostCommands}};
+
 TEST_P(ReceiveCall, IsReadOrRefusedWithItsOwnText) {
   auto router = std::make_shared<shell::detail::CommandRouter>(
-      std::vector<std::unique_ptr<shell::Facility>>{}, [](shell::Invocation& invocation) {
-        if (invocation.command != "echo") return shell::Handled::no;
-        std::move(invocation.responder).resolve(invocation.args);
-        return shell::Handled::yes;
-      });
+      std::vector<std::unique_ptr<shell::Facility>>{},
+      shell::HostCommands{kEcho, [](shell::Invocation invocation) {
+                            std::move(invocation.responder).resolve(invocation.args);
+                            return shell::Handled::yes;
+                          }});
+  ASSERT_TRUE(router->initialise({.windows = kWindows, .grants = kGrants}));
   auto answers = std::make_shared<test::Answers>();
   shell::detail::receive_call(*router, "main", GetParam().page_url, GetParam().message,
                               std::make_unique<test::RecordingChannel>(answers));

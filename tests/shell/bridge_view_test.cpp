@@ -3,6 +3,7 @@
 #include <future>
 #include <thread>
 
+#include "fixture_commands.hpp"
 #include "fixture_page.hpp"
 #include "fixture_settings.hpp"
 #include "page_calls.hpp"
@@ -15,47 +16,27 @@ using test::error;
 using test::invoke;
 using test::ok;
 
+// The host commands that the tests' handlers take.
+constexpr shell::PageCommand kCommands[] = {{"echo"},  {"fail"},   {"whoami"}, {"ignore"},
+                                            {"where"}, {"throws"}, {"drops"},  {"meet"}};
+
 std::unique_ptr<test::Harness> start(shell::CommandHandler handler,
                                      const shell::Settings& settings = test::kFixtureSettings) {
   shell::AppBuilder builder;
-  builder.register_facility(shell::make_dialog_facility()).command_handler(std::move(handler));
+  builder.register_facility(shell::make_dialog_facility())
+      .command_handler(kCommands, std::move(handler));
   auto harness = test::Harness::start(std::move(builder), settings, test::kFixturePage);
   EXPECT_TRUE(harness) << harness.error().message;
   return harness ? std::move(*harness) : nullptr;
 }
 
-// A handler for the calls that the tests make.
-shell::Handled handle(shell::Invocation& invocation) {
-  const auto& name = invocation.command;
-  if (name == "echo") {
-    std::move(invocation.responder).resolve(invocation.args);
-  } else if (name == "fail") {
-    std::move(invocation.responder).reject(invocation.args);
-  } else if (name == "whoami") {
-    std::move(invocation.responder)
-        .resolve(
-            {{"window", invocation.access.window_label}, {"origin", invocation.access.origin}});
-  } else if (name == "ignore") {
-    // Handled, but never answered.
-  } else {
-    return shell::Handled::no;
-  }
-  return shell::Handled::yes;
-}
+constexpr auto handle = test::handle_fixture_call;
 
 TEST(Bridge, IsThereBeforeThePagesOwnScripts) {
   auto harness = start(nullptr);
   ASSERT_TRUE(harness);
   EXPECT_EQ(harness->run_script("main", "return window.bridgeAtFirstScript;"),
             (Json{{"invoke", "function"}, {"dialog", "object"}}));
-}
-
-TEST(Bridge, AnUnknownCommandIsRejectedWithItsName) {
-  auto harness = start(handle);
-  ASSERT_TRUE(harness);
-  EXPECT_EQ(invoke(*harness, "nope"), error("Command nope not found"));
-  EXPECT_EQ(invoke(*harness, ""), error("Command  not found"));
-  EXPECT_EQ(invoke(*harness, "dialog.nope"), error("Command dialog.nope not found"));
 }
 
 TEST(Bridge, ResultsAndErrorValuesReachThePageUnchanged) {
@@ -123,34 +104,28 @@ TEST(Bridge, EveryCallIsAnsweredAtOnceWhateverItsArgumentsHold) {
             "\"A call that is not JSON text was refused\"");
 }
 
-TEST(Bridge, ACallThatIsHandledButNeverAnsweredIsRejected) {
-  auto harness = start(handle);
-  ASSERT_TRUE(harness);
-  EXPECT_EQ(invoke(*harness, "ignore"), error("Command ignore ended without an answer"));
-}
-
 TEST(Bridge, TasksRunOffTheMainThreadAndEachCallIsAnsweredOnce) {
   const auto main_thread = std::this_thread::get_id();
   // Two "meet" tasks each wait for the other one to start.
   auto first = std::make_shared<std::promise<void>>();
   auto second = std::make_shared<std::promise<void>>();
-  auto harness = start([&](shell::Invocation& invocation) {
+  auto harness = start([&](shell::Invocation invocation) {
     const auto name = invocation.command;
-    auto& runtime = invocation.app.runtime();
     if (name == "where") {
-      runtime.spawn([inv = std::move(invocation), main_thread]() mutable {
+      shell::run_as_task(std::move(invocation), [main_thread](shell::Invocation inv) {
         std::move(inv.responder)
             .resolve(std::this_thread::get_id() == main_thread ? "main" : "worker");
       });
     } else if (name == "throws") {
-      runtime.spawn([inv = std::move(invocation)]() mutable { throw std::runtime_error("lost"); });
+      shell::run_as_task(std::move(invocation),
+                         [](shell::Invocation) { throw std::runtime_error("lost"); });
     } else if (name == "drops") {
-      runtime.spawn([inv = std::move(invocation)]() mutable {});
+      shell::run_as_task(std::move(invocation), [](shell::Invocation) {});
     } else if (name == "meet") {
       const bool is_first = invocation.args.at("first");
       auto mine = is_first ? first : second;
       auto other = (is_first ? second : first)->get_future().share();
-      runtime.spawn([inv = std::move(invocation), mine, other]() mutable {
+      shell::run_as_task(std::move(invocation), [mine, other](shell::Invocation inv) {
         mine->set_value();
         std::move(inv.responder)
             .resolve(other.wait_for(std::chrono::seconds(20)) == std::future_status::ready);
@@ -162,7 +137,7 @@ TEST(Bridge, TasksRunOffTheMainThreadAndEachCallIsAnsweredOnce) {
   });
   ASSERT_TRUE(harness);
   EXPECT_EQ(invoke(*harness, "where"), ok("worker"));
-  EXPECT_EQ(invoke(*harness, "throws"), error("Command throws ended without an answer"));
+  EXPECT_EQ(invoke(*harness, "throws"), error("Command throws failed: lost"));
   EXPECT_EQ(invoke(*harness, "drops"), error("Command drops ended without an answer"));
   EXPECT_EQ(harness->run_script("main",
                                 "return await Promise.all(["
@@ -171,51 +146,7 @@ TEST(Bridge, TasksRunOffTheMainThreadAndEachCallIsAnsweredOnce) {
             Json::array({true, true}));
 }
 
-TEST(Bridge, FacilityCommandsFollowTheGrants) {
-  auto granted = start(handle);
-  ASSERT_TRUE(granted);
-  EXPECT_EQ(invoke(*granted, "app.version"), ok("1.2.3"));
-  EXPECT_EQ(invoke(*granted, "app.name"), ok("Shell Fixture"));
-  granted.reset();
-
-  auto refused = start(handle, test::kFixtureWithoutGrants);
-  ASSERT_TRUE(refused);
-  EXPECT_EQ(invoke(*refused, "app.version"),
-            error("Command app.version is not allowed in window main"));
-  EXPECT_EQ(invoke(*refused, "dialog.message", {{"text", "hi"}}),
-            error("Command dialog.message is not allowed in window main"));
-  // The host's own commands need no grant.
-  EXPECT_EQ(invoke(*refused, "echo", {{"a", 1}}), ok({{"a", 1}}));
-}
-
-TEST(Bridge, APageFromAnotherOriginGetsNoBridgeAndIsRefused) {
-  auto harness = start(handle);
-  ASSERT_TRUE(harness);
-  auto* view = harness->web_view("main");
-  // The view refuses to leave the application's pages; for this test only,
-  // its navigation policy is taken away so that a foreign page can load.
-  const auto decide_policy = g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW);
-  while (const auto policy = g_signal_handler_find(view, G_SIGNAL_MATCH_ID, decide_policy, 0,
-                                                   nullptr, nullptr, nullptr)) {
-    g_signal_handler_disconnect(view, policy);
-  }
-  bool loaded = false;
-  const auto handler = g_signal_connect(
-      view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer done) {
-        if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(done) = true;
-      }),
-      &loaded);
-  webkit_web_view_load_html(view, "<p>foreign</p>", "https://foreign.example/");
-  ASSERT_TRUE(harness->run_until([&] { return loaded; }));
-  g_signal_handler_disconnect(view, handler);
-  EXPECT_STREQ(webkit_web_view_get_uri(view), "https://foreign.example/");
-  EXPECT_EQ(harness->run_script("main", "return typeof window.__HOST__;"), "undefined");
-  EXPECT_EQ(harness->run_script("main",
-                                "try {"
-                                "  return await window.webkit.messageHandlers.gcw.postMessage("
-                                "      JSON.stringify({ command: 'echo', args: {} }));"
-                                "} catch (e) { return e.message; }"),
-            "\"Command echo was refused: only the application's own pages may call it\"");
-}
+// Unknown commands, unanswered calls and the grants: calls_test.cpp, on any
+// harness. A page from another origin: tests/gtk/shell/gtk_view_test.cpp.
 
 }  // namespace

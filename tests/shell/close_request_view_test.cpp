@@ -46,14 +46,14 @@ class CloseRequest : public testing::Test {
                                          handler + ")(); });"));
   }
 
-  bool open() const { return harness_->window("main") != nullptr; }
+  bool open() const { return harness_->is_open("main"); }
 
   // Asks the window to close as its close button does; how long it took to
   // go, or none when it was still there after `wait`.
   std::optional<std::chrono::milliseconds> close_and_wait(std::chrono::milliseconds wait) {
     const auto asked = Clock::now();
-    gtk_window_close(harness_->window("main"));
-    if (!test::Harness::run_until([&] { return !open(); }, wait)) return std::nullopt;
+    harness_->request_close("main");
+    if (!harness_->run_until([&] { return !open(); }, wait)) return std::nullopt;
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
   }
 
@@ -84,7 +84,7 @@ TEST_F(CloseRequest, APageThatKeptItsWindowClosesItWithoutBeingAskedAgain) {
   EXPECT_EQ(close_and_wait(1500ms), std::nullopt);
   // Later, so that the script has answered before its window goes.
   ASSERT_TRUE(harness_->run_script("main", "setTimeout(() => __HOST__.window.close(), 200);"));
-  EXPECT_TRUE(test::Harness::run_until([&] { return !open(); }, 5s));
+  EXPECT_TRUE(harness_->run_until([&] { return !open(); }, 5s));
 }
 
 // What the page does when asked, which is no answer.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -18,7 +19,8 @@ using test::rejected;
 using test::resolved;
 
 std::shared_ptr<CommandRouter> make_router() {
-  return std::make_shared<CommandRouter>(std::vector<std::unique_ptr<shell::Facility>>{}, nullptr);
+  return std::make_shared<CommandRouter>(std::vector<std::unique_ptr<shell::Facility>>{},
+                                         shell::HostCommands{});
 }
 
 TEST(TaskRuntime, TasksRunOffTheCallingThread) {
@@ -42,29 +44,45 @@ TEST(TaskRuntime, EveryTaskStartsAtOnceHoweverManyAreBlocked) {
   gate->open();
 }
 
-TEST(TaskRuntime, EveryInvocationIsAnsweredOnceWhateverItsTaskDoes) {
+TEST(TaskRuntime, EveryCallsTaskIsAnsweredOnceWhateverItDoes) {
   auto answers = std::make_shared<test::Answers>();
   auto router = make_router();
   const shell::AppHandle app = router->handle();
-  auto& runtime = app.runtime();
-  EXPECT_EQ(&runtime, &app.runtime());  // one shared runtime
+  EXPECT_EQ(&app.runtime(), &app.runtime());  // one shared runtime
+  // Where a task puts its responder before it throws; read once it answered.
+  using Holder = std::optional<shell::Responder>;
+  auto handed_on = std::make_shared<Holder>();
 
-  runtime.spawn([inv = test::invocation("answers", answers, app)]() mutable {
-    std::move(inv.responder).resolve("done");
-  });
-  runtime.spawn([inv = test::invocation("throws", answers, app)]() mutable {
-    throw std::runtime_error("lost");
-  });
-  runtime.spawn([inv = test::invocation("drops", answers, app)]() mutable {});
-  runtime.spawn([inv = test::invocation("throws after answering", answers, app)]() mutable {
-    std::move(inv.responder).reject("its own error");
-    throw std::runtime_error("ignored");
-  });
-  auto got = answers->wait_for(4);
+  using Task = void (*)(shell::Invocation, Holder&);
+  const std::pair<const char*, Task> tasks[] = {
+      {"answers", [](shell::Invocation inv, Holder&) { std::move(inv.responder).resolve("done"); }},
+      {"throws", [](shell::Invocation, Holder&) { throw std::runtime_error("lost"); }},
+      {"drops", [](shell::Invocation, Holder&) {}},
+      {"throws after answering",
+       [](shell::Invocation inv, Holder&) {
+         std::move(inv.responder).reject("its own error");
+         throw std::runtime_error("ignored");
+       }},
+      {"hands on and throws",
+       [](shell::Invocation inv, Holder& holder) {
+         holder = std::move(inv.responder);
+         throw std::logic_error("after handing on");
+       }},
+  };
+  for (const auto& [name, task] : tasks) {
+    shell::run_as_task(
+        test::invocation(name, answers, app),
+        [task, handed_on](shell::Invocation inv) { task(std::move(inv), *handed_on); });
+  }
+  auto got = answers->wait_for(std::size(tasks));
+  ASSERT_TRUE(*handed_on);
+  std::move(**handed_on).resolve("too late");
   std::ranges::sort(got, {}, [](const test::Answer& a) { return a.value.dump(); });
   EXPECT_EQ(got, (std::vector{rejected("Command drops ended without an answer"),
-                              rejected("Command throws ended without an answer"), resolved("done"),
+                              rejected("Command hands on and throws failed: after handing on"),
+                              rejected("Command throws failed: lost"), resolved("done"),
                               rejected("its own error")}));
+  EXPECT_EQ(answers->now().size(), std::size(tasks));
 }
 
 // Quitting waits for no task; one that is still running keeps what it

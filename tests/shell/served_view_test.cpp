@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 #include "fixture_page.hpp"
 #include "fixture_settings.hpp"
@@ -10,6 +12,11 @@
 namespace {
 
 using shell::Json;
+
+bool same_name(std::string_view a, std::string_view b) {
+  return std::ranges::equal(
+      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
 
 TEST(Served, ThePageArrivesWithItsTypesAndBytesAndNoPolicy) {
   auto harness =
@@ -38,7 +45,7 @@ TEST(Served, ThePageArrivesWithItsTypesAndBytesAndNoPolicy) {
     ASSERT_TRUE(bytes) << bytes.error().message;
     EXPECT_EQ(bytes->get<std::vector<std::uint8_t>>(), files.at(key)) << uri;
     for (const auto& header : found->header_names) {
-      EXPECT_NE(g_ascii_strcasecmp(header.c_str(), "Content-Security-Policy"), 0) << uri;
+      EXPECT_FALSE(same_name(header, "Content-Security-Policy")) << uri;
     }
   }
   // The page's own script ran: no policy stands in its way.

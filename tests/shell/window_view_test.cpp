@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <thread>
 
 #include "fixture_page.hpp"
@@ -17,24 +16,18 @@ TEST(Window, ShowsThePageInAFixedArea) {
       test::Harness::start(shell::AppBuilder(), test::kFixtureWithoutGrants, test::kFixturePage);
   ASSERT_TRUE(harness) << harness.error().message;
   auto& h = **harness;
-  auto* window = h.window("main");
+  const auto window = h.window("main");
   ASSERT_TRUE(window);
-  EXPECT_STREQ(gtk_window_get_title(window), "Fixture window");
-  EXPECT_FALSE(gtk_window_get_resizable(window));
-  EXPECT_TRUE(gtk_widget_get_mapped(GTK_WIDGET(window)));
+  EXPECT_EQ(window->title, "Fixture window");
+  EXPECT_FALSE(window->resizable);
+  EXPECT_TRUE(window->shown);
   EXPECT_EQ(h.run_script("main", "return [window.innerWidth, window.innerHeight, location.href];"),
             Json::array({960, 735, "gcw://app/index.html"}));
-  GtkAllocation view{};
-  gtk_widget_get_allocation(GTK_WIDGET(h.web_view("main")), &view);
-  EXPECT_EQ(view.width, 960);
-  EXPECT_EQ(view.height, 735);
+  EXPECT_EQ(window->width, 960);
+  EXPECT_EQ(window->height, 735);
 }
 
-std::size_t shown_windows() {
-  return std::ranges::count_if(test::Harness::toplevels(), [](GtkWindow* window) {
-    return gtk_widget_get_mapped(GTK_WIDGET(window));
-  });
-}
+std::size_t shown_windows() { return test::Harness::shown_windows(); }
 
 TEST(Window, TheMenuHookRunsOnceOnTheMainThreadBeforeAnyWindow) {
   struct Call {
@@ -53,7 +46,7 @@ TEST(Window, TheMenuHookRunsOnceOnTheMainThreadBeforeAnyWindow) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].thread, std::this_thread::get_id());
   EXPECT_EQ(calls[0].windows, 0u);
-  EXPECT_TRUE((*harness)->window("main"));
+  EXPECT_TRUE((*harness)->is_open("main"));
 }
 
 TEST(Window, AFailingMenuHookFailsTheBuildAndOpensNothing) {

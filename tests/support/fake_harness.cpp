@@ -1,5 +1,7 @@
 #include "fake_harness.hpp"
 
+#include <algorithm>
+
 #include "common/app_impl.hpp"
 
 namespace test {
@@ -82,5 +84,56 @@ std::optional<ShownPanel> FakeHarness::wait_for_panel() {
 }
 
 void FakeHarness::finish() { shell::detail::AppAccess::impl(app_).finish(); }
+
+shell::Result<shell::Json> FakeHarness::call(std::string_view window, const std::string& command,
+                                             const shell::Json& args) {
+  const auto answer = answer_of(invoke(command, args, window));
+  if (!answer) return std::unexpected(shell::Error{"The call was not answered in time"});
+  return shell::Json{{answer->resolved ? "ok" : "error", answer->value}};
+}
+
+bool FakeHarness::is_open(std::string_view label) const {
+  const auto open = platform().open_windows();
+  return std::ranges::find(open, label) != open.end();
+}
+
+std::vector<Panel> FakeHarness::panels() const {
+  std::vector<Panel> panels;
+  for (const auto& shown : platform().shown_panels()) {
+    Panel& panel = panels.emplace_back();
+    panel.id = panels.size();
+    panel.shown = true;
+    panel.modal = shown.parent.has_value();
+    panel.window = shown.parent.value_or("");
+    const auto file_panel = [&](Panel::Kind kind, const auto& request) {
+      panel.kind = kind;
+      panel.title = request.title.value_or("");
+      if (request.directory) panel.folder = request.directory->string();
+      for (const auto& filter : request.filters) {
+        panel.filters.push_back({filter.name, filter.extensions});
+      }
+    };
+    switch (shown.kind) {
+      case ShownPanel::Kind::save:
+        file_panel(Panel::Kind::save, shown.save);
+        panel.name = shown.save.file_name.value_or("");
+        break;
+      case ShownPanel::Kind::open:
+        file_panel(Panel::Kind::open, shown.open);
+        break;
+      case ShownPanel::Kind::message:
+        panel.kind = Panel::Kind::message;
+        panel.text = shown.text;
+        break;
+      case ShownPanel::Kind::question:
+        panel.kind = Panel::Kind::message;
+        panel.text = shown.question.text;
+        panel.secondary_text = shown.question.secondary_text;
+        for (const auto& label : shown.question.buttons) panel.buttons.push_back({.label = label});
+        break;
+    }
+  }
+  return panels;
+}
 
 }  // namespace test

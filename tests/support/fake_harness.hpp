@@ -2,21 +2,17 @@
 
 // Applications on the fake platform (fake_platform.hpp), in the test's own
 // process: the test's thread is the main thread, page calls are posted as a
-// page's bridge posts them, and the test answers every panel.
-
-#include <chrono>
-#include <functional>
-#include <memory>
-#include <string>
-#include <string_view>
+// page's bridge posts them, and the test answers every panel. It is an
+// AppHarness (harness.hpp), so that the tests written for any harness run on
+// the fake platform too.
 
 #include "answers.hpp"
 #include "fake_platform.hpp"
-#include "shell/app.hpp"
+#include "harness.hpp"
 
 namespace test {
 
-class FakeHarness {
+class FakeHarness final : public AppHarness {
  public:
   // Builds the application and opens its windows as running it does.
   static shell::Result<std::unique_ptr<FakeHarness>> start(shell::AppBuilder builder,
@@ -25,9 +21,9 @@ class FakeHarness {
   FakeHarness(const FakeHarness&) = delete;
   FakeHarness& operator=(const FakeHarness&) = delete;
   // Ends the application as quitting does.
-  ~FakeHarness();
+  ~FakeHarness() override;
 
-  shell::AppHandle handle() const;
+  shell::AppHandle handle() const override;
   FakePlatform& platform() const;
 
   // The window's page posts `message` to the bridge, as the bridge script
@@ -42,13 +38,19 @@ class FakeHarness {
   // Turns the main thread until `done` holds; false when the timeout passed
   // first.
   bool run_until(const std::function<bool()>& done,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(20));
+                 std::chrono::milliseconds timeout = kTimeout) override;
   // The one answer of a call, once the main thread has delivered it.
   std::optional<Answer> answer_of(const std::shared_ptr<Answers>& answers);
   // Turns the main thread until a panel is shown.
   std::optional<ShownPanel> wait_for_panel();
 
-  void finish();
+  void finish() override;
+
+  shell::Result<shell::Json> call(std::string_view window, const std::string& command,
+                                  const shell::Json& args) override;
+  bool is_open(std::string_view label) const override;
+  // The fake's panels are always shown, and answered oldest first.
+  std::vector<Panel> panels() const override;
 
  private:
   explicit FakeHarness(shell::App app);

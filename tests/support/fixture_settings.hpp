@@ -18,7 +18,8 @@ inline constexpr shell::WindowSettings kFixtureWindows[] = {{
 }};
 
 inline constexpr std::string_view kFixtureGrantedWindows[] = {"main"};
-inline constexpr std::string_view kFixturePermissions[] = {"core:default", "dialog:default"};
+inline constexpr std::string_view kFixturePermissions[] = {"core:default", "dialog:default",
+                                                           "host:default"};
 inline constexpr shell::Grant kFixtureGrants[] = {
     {.windows = kFixtureGrantedWindows, .permissions = kFixturePermissions}};
 

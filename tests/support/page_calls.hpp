@@ -9,26 +9,6 @@
 
 namespace test {
 
-// Script for Harness::run_script: calls the bridge as the page does, with the
-// arguments that the script expression `args_source` makes (which may hold
-// what JSON cannot), and reports {ok: result} or {error: the rejection
-// value}; an Error object is reported as "Error: " + its message, so that a
-// string stays told apart.
-inline std::string invoke_source_script(const std::string& command, std::string_view args_source) {
-  return "try {\n"
-         "  return { ok: await window.__HOST__.core.invoke(" +
-         shell::Json(command).dump() + ", " + std::string(args_source) +
-         ") };\n"
-         "} catch (e) {\n"
-         "  return { error: e instanceof Error ? 'Error: ' + e.message : e };\n"
-         "}\n";
-}
-
-// The same with JSON arguments.
-inline std::string invoke_script(const std::string& command, const shell::Json& args) {
-  return invoke_source_script(command, args.dump());
-}
-
 // The page's call of `command` with the arguments that the script expression
 // `args_source` makes, answered.
 inline shell::Json invoke_source(Harness& harness, const std::string& command,
@@ -38,10 +18,12 @@ inline shell::Json invoke_source(Harness& harness, const std::string& command,
   return result ? *result : shell::Json();
 }
 
-// The page's call of `command`, answered.
-inline shell::Json invoke(Harness& harness, const std::string& command,
+// The main window's call of `command`, answered: on any harness.
+inline shell::Json invoke(AppHarness& harness, const std::string& command,
                           const shell::Json& args = shell::Json::object()) {
-  return invoke_source(harness, command, args.dump());
+  auto result = harness.call("main", command, args);
+  EXPECT_TRUE(result) << command << ": " << result.error().message;
+  return result ? *result : shell::Json();
 }
 
 // Starts `call`, page script that gives a promise, without waiting for it;

@@ -25,7 +25,7 @@ using FileAnswer = shell::Result<std::optional<shell::FileLocation>>;
 class ScriptedDialog final : public shell::DialogFacility {
  public:
   shell::Result<void> initialise(const shell::AppHandle&) override { return {}; }
-  shell::Handled handle(shell::Invocation&) override { return shell::Handled::no; }
+  shell::Handled handle(shell::Invocation) override { return shell::Handled::no; }
   FileAnswer save(shell::SaveRequest request) override {
     save_requests.push_back(std::move(request));
     return answer;
@@ -64,11 +64,9 @@ class DialogCommandTest : public testing::Test {
   DialogCommandTest() { app_->dialog = &dialog_; }
 
   // Every answer given so far.
-  std::vector<Answer> run_body(std::string command, void (*body)(shell::Invocation&),
+  std::vector<Answer> run_body(std::string command, void (*body)(shell::Invocation),
                                shell::Json args) {
-    auto invocation =
-        test::invocation(std::move(command), answers_, shell::AppHandle(app_), std::move(args));
-    body(invocation);
+    body(test::invocation(std::move(command), answers_, shell::AppHandle(app_), std::move(args)));
     return answers_->now();
   }
 

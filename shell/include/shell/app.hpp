@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "shell/assets.hpp"
@@ -17,10 +18,17 @@ namespace detail {
 class AppAccess;
 }
 
-// Takes charge of a page call of a host command, or answers Handled::no and
-// leaves the invocation untouched; the shell then rejects the call with
-// "Command <name> not found".
-using CommandHandler = std::function<Handled(Invocation&)>;
+// Takes charge of a page call of one of the host's own commands, after the
+// access check passed, or answers Handled::no and releases the invocation
+// unanswered; the shell then rejects the call with "Command <name> not
+// found". Called on the main thread; must not block.
+using CommandHandler = std::function<Handled(Invocation)>;
+
+// The host's own commands and their handler.
+struct HostCommands {
+  std::span<const PageCommand> names;
+  CommandHandler handler;
+};
 
 // Called once while the application is built, on the main thread, before any
 // window exists. The menu it returns becomes the application menu; an error
@@ -49,7 +57,11 @@ class App {
 class AppBuilder {
  public:
   AppBuilder& register_facility(std::unique_ptr<Facility> facility);
-  AppBuilder& command_handler(CommandHandler handler);
+  // The host's own commands, which page script calls by their names as they
+  // stand ("save_config"), under the same grants as every other: a grant of
+  // "host:allow-<name>" or "host:default" (every one with `in_default_set`).
+  // `handler` takes their calls. `commands` must outlive the App.
+  AppBuilder& command_handler(std::span<const PageCommand> commands, CommandHandler handler);
   AppBuilder& menu_hook(MenuHook hook);
 
   // Creates the event loop and the application handle, calls the menu hook,
@@ -58,7 +70,7 @@ class AppBuilder {
 
  private:
   std::vector<std::unique_ptr<Facility>> facilities_;
-  CommandHandler command_handler_;
+  HostCommands host_commands_;
   MenuHook menu_hook_;
 };
 

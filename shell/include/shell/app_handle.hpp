@@ -11,8 +11,11 @@ namespace shell {
 
 class Facility;
 
-// Runs command tasks on worker threads, never on the main thread. Starting a
-// task returns at once and nobody waits for it.
+// Runs tasks on worker threads, never on the main thread. Starting a task
+// returns at once and nobody waits for it. The work of a page call goes
+// through run_as_task() (shell/invocation.hpp), which answers the call when
+// it throws; an exception that escapes any other task ends the process, as
+// one that escapes a thread does.
 class TaskRuntime {
  public:
   virtual ~TaskRuntime() = default;

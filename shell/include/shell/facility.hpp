@@ -41,8 +41,9 @@ class Facility {
   virtual std::span<const PageCommand> page_commands() const { return {}; }
 
   // A page call of one of page_commands(), after the access check passed.
-  // Called on the main thread; must not block.
-  virtual Handled handle(Invocation& invocation) = 0;
+  // Called on the main thread; must not block. Handled::no releases the
+  // invocation unanswered, and the shell rejects the call as not found.
+  virtual Handled handle(Invocation invocation) = 0;
 };
 
 }  // namespace shell

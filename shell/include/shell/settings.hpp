@@ -41,7 +41,8 @@ struct SecuritySettings {
 
 // Permissions granted to the application's own pages in the listed windows
 // (no other page reaches the bridge). Permission identifiers name a single
-// command ("dialog:allow-save") or a set ("dialog:default").
+// command ("dialog:allow-save") or a set ("dialog:default"); the host's own
+// commands go by "host" ("host:allow-save_config", "host:default").
 struct Grant {
   std::span<const std::string_view> windows{};
   std::span<const std::string_view> permissions{};

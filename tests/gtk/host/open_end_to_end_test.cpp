@@ -66,25 +66,6 @@ bool is_open_panel(GtkWindow* window) {
          gtk_file_chooser_get_action(GTK_FILE_CHOOSER(window)) == GTK_FILE_CHOOSER_ACTION_OPEN;
 }
 
-// Types the whole path into the open panel's location field and confirms it.
-void open_by_keyboard(Wizard& wizard, GtkWindow* chooser, const fs::path& path) {
-  wizard.x("windowfocus", "--sync", x_window(chooser), "key", "ctrl+l", "type", "--delay", "10",
-           path.native());
-  // The field takes its text in its own time; Return before that is lost.
-  wizard.harness().run_until([&] {
-    auto* field = gtk_window_get_focus(chooser);
-    return GTK_IS_ENTRY(field) && gtk_entry_get_text(GTK_ENTRY(field)) == path.native();
-  });
-  // A Return right after the typing can go to the field's completion, which
-  // waits a moment for more keys; the panel then stays open, and a person
-  // presses Return again.
-  const auto closed = [&] { return !gtk_widget_get_mapped(GTK_WIDGET(chooser)); };
-  for (int tries = 0; tries < 3 && !closed(); ++tries) {
-    wizard.x("windowfocus", "--sync", x_window(chooser), "key", "Return");
-    wizard.harness().run_until(closed, 2s);
-  }
-}
-
 std::string current_folder(GtkWindow* chooser) {
   const shell::gtk::GCharPtr folder(gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser)));
   return folder ? folder.get() : "";
@@ -109,9 +90,9 @@ TEST_P(OpenEndToEnd, ADocumentOpenedAndSavedAgainWithoutAChangeKeepsItsBytes) {
                   js_text(test.os));
   wizard.x("key", "ctrl+o");
   auto* chooser = wizard.panel(is_open_panel);
-  EXPECT_EQ(gtk_window_get_transient_for(chooser), wizard.harness().window("main"));
+  EXPECT_EQ(gtk_window_get_transient_for(chooser), wizard.harness().gtk_window("main"));
   EXPECT_TRUE(gtk_window_get_modal(chooser));
-  open_by_keyboard(wizard, chooser, path);
+  wizard.open_by_keyboard(chooser, path);
   wizard.wait_for("document.getElementById('status').textContent === " +
                   js_text("Opened " + std::string(test.file_name) + "."));
   wizard.review();
@@ -161,7 +142,7 @@ TEST(OpenAtStart, AFileGivenAtStartOpensAsCtrlOWouldOpenIt) {
   {
     Wizard wizard;
     wizard.x("key", "ctrl+o");
-    open_by_keyboard(wizard, wizard.panel(is_open_panel), latin1);
+    wizard.open_by_keyboard(wizard.panel(is_open_panel), latin1);
     wizard.wait_for("document.getElementById('status').textContent !== ''");
     through_the_panel = wizard.status();
   }
@@ -202,7 +183,7 @@ TEST(OpenHostileFile, ABillionLaughsPropertyListIsRefusedAtOnceAndTheTimeReporte
   write_file(path, billion_laughs());
   Wizard wizard;
   wizard.x("key", "ctrl+o");
-  open_by_keyboard(wizard, wizard.panel(is_open_panel), path);
+  wizard.open_by_keyboard(wizard.panel(is_open_panel), path);
   const auto closed = std::chrono::steady_clock::now();
   wizard.wait_for("document.getElementById('status').textContent === " +
                   js_text("Could not open laughs.plist: it declares entities, which a property "

@@ -27,7 +27,7 @@ bool is_file_chooser(GtkWindow* window) {
   return GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_mapped(GTK_WIDGET(window));
 }
 
-bool question_shown() { return std::ranges::any_of(Harness::toplevels(), is_question); }
+bool question_shown() { return std::ranges::any_of(GtkHarness::toplevels(), is_question); }
 
 std::string text_property(GtkWindow* dialog, const char* name) {
   gchar* text = nullptr;
@@ -49,9 +49,10 @@ std::vector<std::string> button_labels(GtkWindow* dialog) {
 TEST(NothingUnsaved, EachWayOfClosingClosesAtOnce) {
   for (const char* keys : {"ctrl+w", "ctrl+q"}) {
     Wizard wizard;
-    wizard.x("windowfocus", "--sync", x_window(wizard.harness().window("main")), "key",
+    wizard.x("windowfocus", "--sync", x_window(wizard.harness().gtk_window("main")), "key",
              "--clearmodifiers", keys);
-    EXPECT_TRUE(wizard.harness().run_until([&] { return !wizard.harness().window("main"); }, 5s))
+    EXPECT_TRUE(
+        wizard.harness().run_until([&] { return !wizard.harness().gtk_window("main"); }, 5s))
         << keys;
     EXPECT_FALSE(question_shown()) << keys;
   }
@@ -71,7 +72,7 @@ class UnsavedChanges : public testing::Test {
     wizard_.x("windowfocus", "--sync", x_window(window()), "key", "--clearmodifiers", keys);
   }
 
-  GtkWindow* window() { return wizard_.harness().window("main"); }
+  GtkWindow* window() { return wizard_.harness().gtk_window("main"); }
 
   bool closed() {
     return wizard_.harness().run_until([&] { return window() == nullptr; }, 5s);
@@ -186,7 +187,7 @@ TEST_F(UnsavedChanges, SaveOnAnotherStepShowsReviewWithoutSaving) {
                            " document.activeElement.textContent;"),
             "H1 Review & Finish");
   wizard_.harness().run_for(1s);
-  EXPECT_FALSE(std::ranges::any_of(Harness::toplevels(), is_file_chooser)) << "saved unseen";
+  EXPECT_FALSE(std::ranges::any_of(GtkHarness::toplevels(), is_file_chooser)) << "saved unseen";
   // On Review it is "Create Config!".
   key("ctrl+s");
   auto* chooser = wizard_.panel(is_file_chooser);
@@ -201,18 +202,7 @@ TEST_F(UnsavedChanges, OpeningOverAnswersAsksToReplaceThem) {
   enter_answers();
   key("ctrl+o");
   auto* chooser = wizard_.panel(is_file_chooser);
-  wizard_.x("windowfocus", "--sync", x_window(chooser), "key", "ctrl+l", "type", "--delay", "10",
-            path.native());
-  wizard_.harness().run_until([&] {
-    auto* field = gtk_window_get_focus(chooser);
-    return GTK_IS_ENTRY(field) && gtk_entry_get_text(GTK_ENTRY(field)) == path.native();
-  });
-  // A Return at once may go to the field's completion; a person presses it
-  // again.
-  for (int tries = 0; tries < 3 && !question_shown(); ++tries) {
-    wizard_.x("windowfocus", "--sync", x_window(chooser), "key", "Return");
-    wizard_.harness().run_until(question_shown, 2s);
-  }
+  wizard_.open_by_keyboard(chooser, path);
   auto* asked = question();
   EXPECT_STREQ(gtk_window_get_title(asked), kProgram);
   EXPECT_EQ(text_property(asked, "text"), "Opening site.tlxc replaces the answers entered so far.");

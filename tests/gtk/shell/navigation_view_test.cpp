@@ -11,6 +11,7 @@
 #include "fixture_settings.hpp"
 #include "gtk/context_menu.hpp"
 #include "gtk/gobject_ptr.hpp"
+#include "gtk_harness.hpp"
 #include "page_calls.hpp"
 #include "shell/dialog.hpp"
 
@@ -79,11 +80,11 @@ struct PolicyLog {
   bool saw(const std::string& uri) const { return std::ranges::find(uris, uri) != uris.end(); }
 };
 
-std::unique_ptr<test::Harness> start() {
+std::unique_ptr<test::GtkHarness> start() {
   shell::AppBuilder builder;
   builder.register_facility(shell::make_dialog_facility());
   auto harness =
-      test::Harness::start(std::move(builder), test::kFixtureSettings, test::kFixturePage);
+      test::GtkHarness::start(std::move(builder), test::kFixtureSettings, test::kFixturePage);
   EXPECT_TRUE(harness) << harness.error().message;
   return harness ? std::move(*harness) : nullptr;
 }
@@ -93,7 +94,7 @@ TEST(Navigation, LeavingThePageIsRefusedAndWhatWasEnteredSurvives) {
   auto harness = start();
   ASSERT_TRUE(harness);
   PolicyLog log;
-  const auto windows_before = test::Harness::toplevels().size();
+  const auto windows_before = test::GtkHarness::toplevels().size();
   ASSERT_TRUE(harness->run_script("main",
                                   "document.getElementById('answer').value = 'typed by hand';"
                                   "window.pageState.marker = 'still here';"));
@@ -127,7 +128,7 @@ TEST(Navigation, LeavingThePageIsRefusedAndWhatWasEnteredSurvives) {
                                 " window.pageState.marker];"),
             Json::array({"gcw://app/index.html", "typed by hand", "still here"}));
   EXPECT_STREQ(webkit_web_view_get_uri(harness->web_view("main")), "gcw://app/index.html");
-  EXPECT_EQ(test::Harness::toplevels().size(), windows_before);
+  EXPECT_EQ(test::GtkHarness::toplevels().size(), windows_before);
   EXPECT_EQ(listener.connections(), 0);
 }
 

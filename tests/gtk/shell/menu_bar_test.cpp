@@ -16,7 +16,7 @@
 #include "fixture_page.hpp"
 #include "fixture_settings.hpp"
 #include "gtk/gobject_ptr.hpp"
-#include "harness.hpp"
+#include "gtk_harness.hpp"
 #include "shown_widgets.hpp"
 #include "x_input.hpp"
 
@@ -31,7 +31,7 @@ using shell::menu::Standard;
 using test::children;
 using test::clipboard_text;
 using test::find_widget;
-using test::Harness;
+using test::GtkHarness;
 using test::press;
 using test::shown_menu_bar;
 using test::shown_texts;
@@ -96,10 +96,10 @@ class MenuBarTest : public testing::Test {
   // Starts the fixture application with `menu` and waits until its window
   // has the focus.
   void start(shell::menu::Menu menu = fixture_menu(), const shell::Settings& settings = kSettings) {
-    auto started = Harness::start(builder_with(std::move(menu)), settings, test::kFixturePage);
+    auto started = GtkHarness::start(builder_with(std::move(menu)), settings, test::kFixturePage);
     ASSERT_TRUE(started) << started.error().message;
     harness_ = std::move(*started);
-    window_ = GTK_WIDGET(harness_->window("main"));
+    window_ = GTK_WIDGET(harness_->gtk_window("main"));
     view_ = harness_->web_view("main");
     ASSERT_TRUE(window_ && view_);
     app_ = gtk_window_get_application(GTK_WINDOW(window_));
@@ -124,7 +124,7 @@ class MenuBarTest : public testing::Test {
 
   Json field_value() { return script("return document.getElementById('answer').value;"); }
 
-  std::unique_ptr<Harness> harness_;
+  std::unique_ptr<GtkHarness> harness_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   GtkApplication* app_ = nullptr;
@@ -244,7 +244,7 @@ TEST_F(MenuBarTest, AboutItemShowsTheRecordModalToTheWindow) {
 
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CLOSE);
   EXPECT_TRUE(harness_->run_until([] {
-    return std::ranges::none_of(Harness::toplevels(), [](GtkWindow* window) {
+    return std::ranges::none_of(GtkHarness::toplevels(), [](GtkWindow* window) {
       return is_about_dialog(window) && gtk_widget_get_visible(GTK_WIDGET(window));
     });
   }));
@@ -318,9 +318,9 @@ TEST_F(MenuBarTest, QuitAsksThePageWhichMayKeepTheWindow) {
   script(kRecordEvents);
   press("ctrl+q");
   ASSERT_TRUE(harness_->run_until([&] { return script("return window.heard;").size() == 1; }));
-  Harness::run_for(1500ms);
+  GtkHarness::loop_for(1500ms);
   EXPECT_EQ(script("return window.heard;"), Json::array({"close-request"}));
-  EXPECT_TRUE(harness_->window("main"));
+  EXPECT_TRUE(harness_->gtk_window("main"));
 
   script("window.mayClose = true;");
   press("ctrl+q");
@@ -330,7 +330,7 @@ TEST_F(MenuBarTest, QuitAsksThePageWhichMayKeepTheWindow) {
 // Tells the parent, once, that the application's window has the focus and
 // its page is in.
 gboolean report_when_ready(gpointer) {
-  for (GtkWindow* window : Harness::toplevels()) {
+  for (GtkWindow* window : GtkHarness::toplevels()) {
     if (!GTK_IS_APPLICATION_WINDOW(window) || !gtk_window_is_active(window)) continue;
     auto* view = WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(window)));
     if (webkit_web_view_is_loading(view) || !webkit_web_view_get_uri(view)) continue;
@@ -381,7 +381,7 @@ TEST(QuitKey, EndsTheApplicationWithStatusZero) {
         line->done = true;
       },
       &line);
-  ASSERT_TRUE(Harness::run_until([&] { return line.done; })) << "the application did not start";
+  ASSERT_TRUE(GtkHarness::loop_until([&] { return line.done; })) << "the application did not start";
   ASSERT_EQ(line.text, "ready");
 
   press("ctrl+q");
@@ -389,7 +389,7 @@ TEST(QuitKey, EndsTheApplicationWithStatusZero) {
   g_subprocess_wait_async(
       child.get(), nullptr,
       [](GObject*, GAsyncResult*, gpointer ended) { *static_cast<bool*>(ended) = true; }, &ended);
-  ASSERT_TRUE(Harness::run_until([&] { return ended; })) << "the application did not quit";
+  ASSERT_TRUE(GtkHarness::loop_until([&] { return ended; })) << "the application did not quit";
   EXPECT_TRUE(g_subprocess_get_if_exited(child.get()));
   EXPECT_EQ(g_subprocess_get_exit_status(child.get()), 0);
 }

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "gtk/gobject_ptr.hpp"
-#include "harness.hpp"
+#include "gtk_harness.hpp"
 
 namespace test {
 
@@ -72,7 +72,7 @@ class Wizard {
  public:
   explicit Wizard(std::optional<std::filesystem::path> start_file = std::nullopt);
 
-  Harness& harness() { return *harness_; }
+  GtkHarness& harness() { return *harness_; }
 
   // Runs xdotool with these arguments; throws when it fails.
   template <class... Args>
@@ -118,6 +118,10 @@ class Wizard {
   // Types the whole path into the save panel's name field and confirms it.
   void save_as(GtkWindow* chooser, const std::filesystem::path& path);
 
+  // Types the whole path into the open panel's location field and confirms
+  // it; returns once the panel has closed.
+  void open_by_keyboard(GtkWindow* chooser, const std::filesystem::path& path);
+
   // What the status line shows once the save that was started last has
   // ended.
   std::string outcome();
@@ -125,7 +129,7 @@ class Wizard {
   std::string status();
 
  private:
-  std::unique_ptr<Harness> harness_;
+  std::unique_ptr<GtkHarness> harness_;
   std::string shown_at_press_;
 };
 

@@ -5,7 +5,7 @@
 #include "fixture_settings.hpp"
 #include "gtk/compositing.hpp"
 #include "gtk/gobject_ptr.hpp"
-#include "harness.hpp"
+#include "gtk_harness.hpp"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST(Compositing, TheWindowFollowsTheMachine) {
   const CompositingVariable unset(std::nullopt);
   const bool without = !shell::gtk::has_usable_render_node();
   auto harness =
-      test::Harness::start(shell::AppBuilder(), test::kFixtureWithoutGrants, test::kFixturePage);
+      test::GtkHarness::start(shell::AppBuilder(), test::kFixtureWithoutGrants, test::kFixturePage);
   ASSERT_TRUE(harness) << harness.error().message;
   auto* settings = webkit_web_view_get_settings((*harness)->web_view("main"));
   EXPECT_EQ(webkit_settings_get_hardware_acceleration_policy(settings) ==

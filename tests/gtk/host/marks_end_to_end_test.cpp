@@ -62,7 +62,7 @@ class Marks : public test::Wizard {
           outcome.done = true;
         },
         &outcome);
-    test::Harness::run_until([&] { return outcome.done; });
+    test::GtkHarness::loop_until([&] { return outcome.done; });
     if (!outcome.surface) throw std::runtime_error("no snapshot of the view");
     auto* surface = outcome.surface.get();
     cairo_surface_flush(surface);

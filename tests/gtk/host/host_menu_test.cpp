@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app_settings.hpp"
-#include "harness.hpp"
+#include "gtk_harness.hpp"
 #include "menu_hook.hpp"
 #include "page.hpp"
 #include "shown_widgets.hpp"
@@ -21,7 +21,7 @@
 namespace {
 
 using shell::Json;
-using test::Harness;
+using test::GtkHarness;
 using namespace std::chrono_literals;
 
 constexpr char kName[] = "Tunnelix Global Config Wizard";
@@ -76,10 +76,10 @@ class WizardMenu : public testing::Test {
  protected:
   void SetUp() override {
     auto started =
-        Harness::start(host::make_app_builder(host::menu_hook), host::kSettings, host::kPage);
+        GtkHarness::start(host::make_app_builder(host::menu_hook), host::kSettings, host::kPage);
     ASSERT_TRUE(started) << started.error().message;
     harness_ = std::move(*started);
-    window_ = harness_->window("main");
+    window_ = harness_->gtk_window("main");
     ASSERT_TRUE(window_);
     ASSERT_TRUE(harness_->run_until([&] { return gtk_window_is_active(window_); }))
         << "the window has no focus";
@@ -116,7 +116,7 @@ class WizardMenu : public testing::Test {
     test::click_at(x, y);
   }
 
-  std::unique_ptr<Harness> harness_;
+  std::unique_ptr<GtkHarness> harness_;
   GtkWindow* window_ = nullptr;
   GtkWidget* menu_bar_ = nullptr;
 };

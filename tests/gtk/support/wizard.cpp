@@ -66,7 +66,7 @@ std::expected<std::string, std::string> run_program(const std::vector<std::strin
         g_spawn_close_pid(child);
       },
       &ended);
-  Harness::run_until([&] { return ended.done; }, 60s);
+  GtkHarness::loop_until([&] { return ended.done; }, 60s);
   std::string printed[2];
   for (int i = 0; const int fd : {output, errors}) {
     char buffer[4096];
@@ -91,7 +91,7 @@ KeyForPanel::~KeyForPanel() { g_source_destroy(timer_.get()); }
 
 gboolean KeyForPanel::tick(gpointer self) {
   auto& waiting = *static_cast<KeyForPanel*>(self);
-  for (auto* window : Harness::toplevels()) {
+  for (auto* window : GtkHarness::toplevels()) {
     if (!gtk_widget_get_mapped(GTK_WIDGET(window)) || !waiting.match_(window)) continue;
     const auto now = std::chrono::steady_clock::now();
     if (!waiting.shown_) waiting.shown_ = now;
@@ -109,11 +109,11 @@ gboolean KeyForPanel::tick(gpointer self) {
 }
 
 Wizard::Wizard(std::optional<std::filesystem::path> start_file) {
-  auto harness = Harness::start(host::make_app_builder(host::menu_hook, std::move(start_file)),
-                                host::kSettings, host::kPage);
+  auto harness = GtkHarness::start(host::make_app_builder(host::menu_hook, std::move(start_file)),
+                                   host::kSettings, host::kPage);
   if (!harness) throw std::runtime_error(harness.error().message);
   harness_ = std::move(*harness);
-  x("windowfocus", "--sync", x_window(harness_->window("main")));
+  x("windowfocus", "--sync", x_window(harness_->gtk_window("main")));
 }
 
 void Wizard::xdotool(std::vector<std::string> args) {
@@ -227,7 +227,7 @@ void Wizard::save_as(GtkWindow* chooser, const std::filesystem::path& path) {
   // Return again. It is taken once the panel closes or asks a question.
   const auto taken = [&] {
     return !gtk_widget_get_mapped(GTK_WIDGET(chooser)) ||
-           std::ranges::any_of(Harness::toplevels(), [&](GtkWindow* window) {
+           std::ranges::any_of(GtkHarness::toplevels(), [&](GtkWindow* window) {
              return GTK_IS_MESSAGE_DIALOG(window) &&
                     gtk_window_get_transient_for(window) == chooser &&
                     gtk_widget_get_mapped(GTK_WIDGET(window));
@@ -236,6 +236,34 @@ void Wizard::save_as(GtkWindow* chooser, const std::filesystem::path& path) {
   for (int tries = 0; tries < 3 && !taken(); ++tries) {
     x("windowfocus", "--sync", x_window(chooser), "key", "Return");
     harness_->run_until(taken, 2s);
+  }
+}
+
+void Wizard::open_by_keyboard(GtkWindow* chooser, const std::filesystem::path& path) {
+  const auto location_field = [&] {
+    auto* field = gtk_window_get_focus(chooser);
+    return GTK_IS_ENTRY(field) && gtk_widget_get_realized(field) ? GTK_ENTRY(field) : nullptr;
+  };
+  // Ctrl+L shows the location field in its own time; keys typed before it
+  // is realized go nowhere.
+  x("windowfocus", "--sync", x_window(chooser), "key", "ctrl+l");
+  if (!harness_->run_until([&] { return location_field() != nullptr; })) {
+    throw std::runtime_error("the open panel showed no location field");
+  }
+  x("windowfocus", "--sync", x_window(chooser), "key", "ctrl+a", "type", "--delay", "10",
+    path.native());
+  // The field takes its text in its own time; Return before that is lost.
+  harness_->run_until([&] {
+    auto* field = location_field();
+    return field && gtk_entry_get_text(field) == path.native();
+  });
+  // A Return right after the typing can go to the field's completion, which
+  // waits a moment for more keys; the panel then stays open, and a person
+  // presses Return again.
+  const auto closed = [&] { return !gtk_widget_get_mapped(GTK_WIDGET(chooser)); };
+  for (int tries = 0; tries < 3 && !closed(); ++tries) {
+    x("windowfocus", "--sync", x_window(chooser), "key", "Return");
+    harness_->run_until(closed, 2s);
   }
 }
 

@@ -67,7 +67,7 @@ TEST(SaveEndToEnd, WindowsConfigCancelledThenReplacingAnExistingFile) {
       << reviewed;
 
   auto* chooser = wizard.create_config();
-  EXPECT_EQ(gtk_window_get_transient_for(chooser), wizard.harness().window("main"));
+  EXPECT_EQ(gtk_window_get_transient_for(chooser), wizard.harness().gtk_window("main"));
   EXPECT_TRUE(gtk_window_get_modal(chooser));
   EXPECT_EQ(current_name(chooser), "global-config.tlxc");
   wizard.x("windowfocus", "--sync", x_window(chooser), "key", "Escape");
@@ -183,7 +183,7 @@ TEST(SaveEndToEnd, TheDocumentsExtensionIsAddedBeforeTheReplaceQuestionNamesTheF
     ASSERT_TRUE(wizard.harness().run_until([&] { return cancel.answered() != nullptr; }))
         << "not asked before replacing corp-windows.tlxc";
     wizard.harness().run_until([] {
-      return std::ranges::none_of(Harness::toplevels(), [](GtkWindow* window) {
+      return std::ranges::none_of(GtkHarness::toplevels(), [](GtkWindow* window) {
         return GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_mapped(GTK_WIDGET(window));
       });
     });
