@@ -28,6 +28,14 @@
   const CHAR_LT = 60;
   const CHAR_AMP = 38;
   const CHAR_BRACKET = 93;
+  // A key with a plain value, or a plain value alone, read in one match: most
+  // of a large file. Anything else (a reference, a "]", a comment or space
+  // inside, an attribute) is left to the reading element by element, which
+  // answers the same for what these match.
+  const PLAIN_PAIR = /<key>([^<&\]]*)<\/key>[ \t\n]*<(?:string>([^<&\]]*)<\/string>|integer>([^<&\]]*)<\/integer>|(true|false)\/>)/y;
+  const PLAIN_VALUE = /<(?:string>([^<&\]]*)<\/string>|integer>([^<&\]]*)<\/integer>|(true|false)\/>)/y;
+  // A run of text without markup, a reference or a "]".
+  const PLAIN_TEXT = /[^<&\]]*/y;
 
   // Thrown inside the reader only; read() turns it into its answer.
   class Fault {
@@ -47,6 +55,13 @@
     if (code < CHAR_SPACE || code > 0x10FFFF) return false;
     if (code >= 0xD800 && code <= 0xDFFF) return false;
     return code !== 0xFFFE && code !== 0xFFFF;
+  }
+
+  // The node of a plain value matched from group `first` on.
+  function plainNode(match, first) {
+    if (match[first] !== undefined) return { type: 'string', value: match[first] };
+    if (match[first + 1] !== undefined) return { type: 'integer', value: match[first + 1] };
+    return { type: 'boolean', value: match[first + 2] === 'true' };
   }
 
   function scanForKey(pairs, key) {
@@ -284,11 +299,11 @@
       for (;;) {
         let end = at;
         for (;;) {
-          const code = text.charCodeAt(end);
-          if (code === CHAR_LT || code === CHAR_AMP || Number.isNaN(code)) break;
-          if (code === CHAR_BRACKET && text.startsWith(']]>', end)) {
-            throw malformed(end, '"]]>" is allowed only to end a CDATA section');
-          }
+          PLAIN_TEXT.lastIndex = end;
+          PLAIN_TEXT.test(text);
+          end = PLAIN_TEXT.lastIndex;
+          if (text.charCodeAt(end) !== CHAR_BRACKET) break;
+          if (text.startsWith(']]>', end)) throw malformed(end, '"]]>" is allowed only to end a CDATA section');
           end += 1;
         }
         if (parts.length === 0 && text.startsWith(END_TAGS.get(element), end)) {
@@ -439,7 +454,24 @@
           open[open.length - 1].add(top.node());
           continue;
         }
-        if (top.type === 'dict') top.key = keyOf(top);
+        if (top.type === 'dict') {
+          PLAIN_PAIR.lastIndex = at;
+          const pair = PLAIN_PAIR.exec(text);
+          if (pair) {
+            at = PLAIN_PAIR.lastIndex;
+            top.key = pair[1];
+            top.add(plainNode(pair, 2));
+            continue;
+          }
+          top.key = keyOf(top);
+        }
+        PLAIN_VALUE.lastIndex = at;
+        const plain = PLAIN_VALUE.exec(text);
+        if (plain) {
+          at = PLAIN_VALUE.lastIndex;
+          top.add(plainNode(plain, 1));
+          continue;
+        }
         const member = value(top.depth + 1);
         if (member instanceof Opening) open.push(new Open(member));
         else top.add(member);

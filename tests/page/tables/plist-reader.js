@@ -64,6 +64,19 @@ const CASES = [
     expected: { value: dict([['e', string('')], ['k', TRUE], ['s', string('ab')], ['', FALSE]]) },
   },
   {
+    name: 'plain members beside members that are read element by element',
+    input: inPlist('<dict>\n  <key>a]b</key> <string>c]d</string><key>n</key>\n<integer>7</integer>' +
+      '<key>t</key><true/><key>sp</key><string >x</string ><key>f</key><false /><key>e</key><string></string>' +
+      '<key>l</key><array><string>p</string><integer>-1</integer><true/><string>q&amp;r</string>' +
+      '<string>s</string><false/></array><key>k</key><string>v</string></dict>'),
+    expected: {
+      value: dict([['a]b', string('c]d')], ['n', { type: 'integer', value: '7' }], ['t', TRUE], ['sp', string('x')],
+        ['f', FALSE], ['e', string('')],
+        ['l', { type: 'array', items: [string('p'), { type: 'integer', value: '-1' }, TRUE, string('q&r'), string('s'), FALSE] }],
+        ['k', string('v')]]),
+    },
+  },
+  {
     name: 'a key given again keeps the last value in the first place',
     input: inPlist('<dict><key>theme</key><string>dark</string><key>x</key><true/>' +
       '<key>theme</key><string>light</string><key>theme</key><string>system</string></dict>'),
