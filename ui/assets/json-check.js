@@ -6,6 +6,7 @@
   'use strict';
 
   const NUMBER = /-?(?:0|[1-9][0-9]*)(?:\.[0-9]+)?(?:[eE][+-]?[0-9]+)?/y;
+  const SPACE = /[ \n\r\t]*/y;
   const LITERALS = ['true', 'false', 'null'];
   const SCANNED_KEYS = 16;
   // Characters walked in a step: a large text is walked as steps, so that
@@ -55,7 +56,10 @@
     let lastKey = null;
 
     function skipSpace() {
-      while (isSpace(text.charCodeAt(at))) at += 1;
+      if (!isSpace(text.charCodeAt(at))) return;
+      SPACE.lastIndex = at;
+      SPACE.test(text);
+      at = SPACE.lastIndex;
     }
 
     // Past a string from its opening quote; its text when `wanted`.
@@ -211,12 +215,74 @@
     return null;
   }
 
+  // The end quote of the string that begins at `start`, in a text that
+  // JSON.parse took: the first quote after it that no backslash escapes.
+  function endOfString(text, start) {
+    let end = text.indexOf('"', start + 1);
+    for (;;) {
+      let before = end - 1;
+      while (text.charCodeAt(before) === 92) before -= 1;
+      if ((end - 1 - before) % 2 === 0) return end;
+      end = text.indexOf('"', end + 1);
+    }
+  }
+
+  function isKeyEnd(text, end) {
+    let at = end + 1;
+    while (isSpace(text.charCodeAt(at))) at += 1;
+    return text.charCodeAt(at) === 58;
+  }
+
+  // Whether an object of a text that JSON.parse took gives a key twice. A
+  // key belongs to the innermost open object, so only strings and the
+  // braces outside them matter, and each is found with indexOf.
+  function* anyRepeated(text) {
+    const open = [];
+    let pause = SLICE;
+    let at = 0;
+    let nextOpen = text.indexOf('{');
+    let nextClose = text.indexOf('}');
+    for (;;) {
+      const quote = text.indexOf('"', at);
+      const until = quote < 0 ? text.length : quote;
+      for (;;) {
+        if (nextOpen >= 0 && nextOpen < until && (nextClose < 0 || nextOpen < nextClose)) {
+          open.push(new KeySet());
+          nextOpen = text.indexOf('{', nextOpen + 1);
+        } else if (nextClose >= 0 && nextClose < until) {
+          open.pop();
+          nextClose = text.indexOf('}', nextClose + 1);
+        } else {
+          break;
+        }
+      }
+      if (quote < 0) return false;
+      const end = endOfString(text, quote);
+      if (isKeyEnd(text, end)) {
+        const inner = text.slice(quote + 1, end);
+        const key = inner.includes('\\') ? JSON.parse(text.slice(quote, end + 1)) : inner;
+        if (!open[open.length - 1].add(key)) return true;
+      }
+      at = end + 1;
+      // A brace inside the string is none.
+      if (nextOpen >= 0 && nextOpen < at) nextOpen = text.indexOf('{', at);
+      if (nextClose >= 0 && nextClose < at) nextClose = text.indexOf('}', at);
+      if (at >= pause) {
+        pause = at + SLICE;
+        yield;
+      }
+    }
+  }
+
   // For a text that JSON.parse took: each key that an object gives again,
   // as [path of the object (keys and indexes), key], in the order of the
   // text, once for every repetition; as steps, the list is the value
   // returned.
   function* repeatedKeysInSteps(text) {
     const repeated = [];
+    // Most texts give no key twice; the walk that tells where is for those
+    // that do.
+    if (!(yield* anyRepeated(text))) return repeated;
     yield* walk(text, (path, key) => repeated.push([path, key]));
     return repeated;
   }

@@ -89,6 +89,28 @@ const cases = [
       'Proxy 1: proxy_host given twice; the last value is kept'],
   },
   {
+    // Braces and quotes inside strings are text; a key is the same however
+    // it is spelled.
+    name: 'keys given twice in JSON beside strings that hold braces, quotes and escapes',
+    arg: {
+      chosen: 'windows',
+      text: '{"settings": {"theme": "dark", "th\\u0065me": "light"},\n' +
+        ' "profiles": [{"profile_name": "x}\\"{", "profile_path": "C:\\\\a\\\\"},\n' +
+        '  {"profile_name": "{", "profile_name": "}"}], "import-url": "{\\"}"}',
+    },
+    expected: ['settings: theme given twice; the last value is kept',
+      'Profile 2: profile_name given twice; the last value is kept'],
+  },
+  {
+    name: 'no key given twice, with strings that hold braces, quotes and escapes',
+    arg: {
+      chosen: 'windows',
+      text: '{"profiles": [{"profile_name": "}\\"", "profile_path": "C:\\\\"},\n' +
+        ' {"profile_name": "{\\\\", "profile_path": "\\"profile_name\\": {"}], "import-url": "x"}',
+    },
+    expected: [],
+  },
+  {
     name: 'keys given twice in a property list',
     arg: {
       text: appConfig(['<key>settings</key>',
