@@ -814,39 +814,70 @@
   // A text that is no document of ours at all; the message gives the reason.
   class Refusal extends Error {}
 
-  // Both kinds are read into one form of node, { type, value }, so one set of
-  // rules decides what is kept. Members are only converted when asked for,
-  // so the depth of what is never used does not matter. A record node also
-  // lists its keys given more than once, as [key, times].
-  function jsonNode(value, repeats, path) {
-    // Paths are only needed to find keys given again.
-    const inner = (member) => (repeats.size > 0 ? path.concat(member) : path);
-    if (Array.isArray(value)) {
-      return { type: 'array', items: () => value.map((item, index) => jsonNode(item, repeats, inner(index))) };
-    }
-    if (value === null) return { type: 'null' };
-    if (typeof value === 'object') {
-      return {
-        type: 'dict',
-        pairs: () => Object.entries(value).map(([key, member]) => [key, jsonNode(member, repeats, inner(key))]),
-        repeated: (repeats.size > 0 && repeats.get(JSON.stringify(path))) || [],
-      };
-    }
-    if (typeof value === 'number') return { type: Number.isInteger(value) ? 'integer' : 'real', value };
-    return { type: typeof value, value };
+  // Both kinds of document are looked into through one face, so one set of
+  // rules decides what is kept: a value's type ("dict", "array", "string",
+  // "integer", "real", "boolean", "null", "date", "data"), its plain value,
+  // a record's members as [key, value] and the keys it gave more than once
+  // as [key, times], and a list's items. Nothing is converted ahead of the
+  // rules, so what they never look at costs nothing.
+  const NO_REPEATS = Object.freeze([]);
+
+  function jsonType(value) {
+    if (value === null) return 'null';
+    if (Array.isArray(value)) return 'array';
+    if (typeof value === 'object') return 'dict';
+    if (typeof value === 'number') return Number.isInteger(value) ? 'integer' : 'real';
+    return typeof value;
   }
 
-  // The keys given again, per object: its path's JSON text to [key, times].
-  // As steps.
-  function* repeatsByObject(text) {
+  function jsonTree(root, repeats) {
+    return {
+      isPlist: false,
+      root,
+      typeOf: jsonType,
+      valueOf: (value) => value,
+      pairsOf: (value) => Object.entries(value),
+      itemsOf: (value) => value,
+      repeatsOf: (value) => repeats.get(value) ?? NO_REPEATS,
+    };
+  }
+
+  // Real numbers, dates and data keep only their type: the documents never
+  // use them, so they are never kept.
+  function plistTree(root) {
+    return {
+      isPlist: true,
+      root,
+      typeOf: (node) => node.type,
+      valueOf: (node) => (node.type === 'integer' ? integerValue(node.value) : node.value),
+      pairsOf: (node) => node.pairs,
+      itemsOf: (node) => node.items,
+      repeatsOf: (node) => node.repeated,
+    };
+  }
+
+  // The object of `value` that `path` (keys and indexes) leads to, if any.
+  function objectAt(value, path) {
+    let inner = value;
+    for (const member of path) {
+      if (inner === null || typeof inner !== 'object' || !Object.hasOwn(inner, member)) return null;
+      inner = inner[member];
+    }
+    return inner !== null && typeof inner === 'object' ? inner : null;
+  }
+
+  // The keys given again, per object of `value`, the value that JSON.parse
+  // made of `text`: the object to [key, times]. As steps.
+  function* repeatsByObject(text, value) {
     const counts = new Map();
-    for (const [path, key] of yield* TLXJson.repeatedKeysInSteps(text)) {
-      const where = JSON.stringify(path);
-      if (!counts.has(where)) counts.set(where, new Map());
-      const keys = counts.get(where);
+    for (const [path, key] of yield* TLXJson.repeatedKeysInSteps(text, value)) {
+      const object = objectAt(value, path);
+      if (object === null) continue;
+      if (!counts.has(object)) counts.set(object, new Map());
+      const keys = counts.get(object);
       keys.set(key, (keys.get(key) || 1) + 1);
     }
-    return new Map([...counts].map(([where, keys]) => [where, [...keys]]));
+    return new Map([...counts].map(([object, keys]) => [object, [...keys]]));
   }
 
   function describeJson(value) {
@@ -875,19 +906,6 @@
     return /^[+-]?[0-9]+$/.test(digits) ? Number(digits) : NaN;
   }
 
-  // Real numbers, dates and data keep only their type: the documents never
-  // use them, so they are never kept.
-  function plistNode(node) {
-    const type = node.type;
-    if (type === 'dict') {
-      return { type, pairs: () => node.pairs.map(([key, member]) => [key, plistNode(member)]), repeated: node.repeated };
-    }
-    if (type === 'array') return { type, items: () => node.items.map(plistNode) };
-    if (type === 'string' || type === 'boolean') return { type, value: node.value };
-    if (type === 'integer') return { type, value: integerValue(node.value) };
-    return { type };
-  }
-
   function elementName(node) {
     if (node.type !== 'boolean') return node.type;
     return node.value ? 'true' : 'false';
@@ -912,13 +930,11 @@
     if (text.trim() === '') throw new Refusal('it is empty');
     let tree;
     if (/^\s*</.test(text)) {
-      const value = yield* readPlist(text);
-      yield;
-      tree = { kind: 'plist', root: plistNode(value) };
+      tree = plistTree(yield* readPlist(text));
     } else {
       const value = parseJson(text);
       yield;
-      tree = { kind: 'json', root: jsonNode(value, yield* repeatsByObject(text), []) };
+      tree = jsonTree(value, yield* repeatsByObject(text, value));
     }
     yield;
     return yield* readAnswers(tree, chosenOs);
@@ -975,8 +991,8 @@
 
   // JSON.parse and the property-list reader both keep the last value of a
   // key given again; the earlier ones are lost, so they are named.
-  function noteRepeats(node, where, notKept) {
-    for (const [key, times] of node.repeated) {
+  function noteRepeats(tree, node, where, notKept) {
+    for (const [key, times] of tree.repeatsOf(node)) {
       notKept.push((where ? where + ': ' : '') + key + ' given ' + (times === 2 ? 'twice' : times + ' times') +
         '; the last value is kept');
     }
@@ -989,27 +1005,28 @@
       ? ': it holds only spaces, which are not kept' : ': the spaces around it are not kept'));
   }
 
-  // Each reader gives the value the wizard holds for a member's node, or
-  // undefined when the wizard cannot hold it.
-  function asText(node) {
-    return node.type === 'string' ? node.value : undefined;
+  // Each reader gives the value the wizard holds for a member, or undefined
+  // when the wizard cannot hold it.
+  function asText(tree, member) {
+    return tree.typeOf(member) === 'string' ? tree.valueOf(member) : undefined;
   }
 
-  function asFlag(node) {
-    return node.type === 'boolean' ? node.value : undefined;
+  function asFlag(tree, member) {
+    return tree.typeOf(member) === 'boolean' ? tree.valueOf(member) : undefined;
   }
 
-  function asChoice(node) {
-    return node.type === 'string' || node.type === 'boolean' ? node.value : undefined;
+  function asChoice(tree, member) {
+    const type = tree.typeOf(member);
+    return type === 'string' || type === 'boolean' ? tree.valueOf(member) : undefined;
   }
 
   // A card holds its port as text. Numbers are kept as the builder writes
   // them: whole, not negative and exact.
-  function asPort(node) {
-    if (node.type === 'string') return node.value;
-    if (node.type === 'integer' && Number.isSafeInteger(node.value) && node.value >= 0) {
-      return String(node.value);
-    }
+  function asPort(tree, member) {
+    const type = tree.typeOf(member);
+    if (type === 'string') return tree.valueOf(member);
+    const value = tree.valueOf(member);
+    if (type === 'integer' && Number.isSafeInteger(value) && value >= 0) return String(value);
     return undefined;
   }
 
@@ -1050,16 +1067,16 @@
     for (const field of kind.textFields) noteSpaces(where + ', ' + field, record[field], notKept);
   }
 
-  function readCard(node, members, kind, where, notKept) {
-    if (node.type !== 'dict') {
+  function readCard(tree, node, members, kind, where, notKept) {
+    if (tree.typeOf(node) !== 'dict') {
       notKept.push(where);
       return null;
     }
-    noteRepeats(node, where, notKept);
+    noteRepeats(tree, node, where, notKept);
     const record = kind.makeEmpty();
-    for (const [key, member] of node.pairs()) {
+    for (const [key, member] of tree.pairsOf(node)) {
       const rule = members.get(key);
-      const value = rule ? rule[1](member) : undefined;
+      const value = rule ? rule[1](tree, member) : undefined;
       if (value === undefined) notKept.push(place(where, key));
       else record[rule[0]] = value;
     }
@@ -1069,17 +1086,17 @@
 
   // Every card of the file is loaded, also past the limit of the "+" button;
   // a step ends after each few thousand.
-  function* readCards(node, members, section, notKept) {
+  function* readCards(tree, node, members, section, notKept) {
     const kind = CARD_KINDS[section];
-    if (node.type !== 'array') {
+    if (tree.typeOf(node) !== 'array') {
       notKept.push(place('', section));
       return [kind.makeEmpty()];
     }
     const records = [];
-    const items = node.items();
+    const items = tree.itemsOf(node);
     for (let index = 0; index < items.length; index += 1) {
       if (index > 0 && index % CARDS_PER_STEP === 0) yield;
-      const record = readCard(items[index], members, kind, kind.title + ' ' + (index + 1), notKept);
+      const record = readCard(tree, items[index], members, kind, kind.title + ' ' + (index + 1), notKept);
       if (record !== null) records.push(record);
     }
     return records.length > 0 ? records : [kind.makeEmpty()];
@@ -1087,30 +1104,31 @@
 
   // Every key goes in, known to the catalogue or not: the builder writes every
   // stored choice. "user_restrictions" is never written inside the settings.
-  function readSettings(node, settings, notKept) {
-    if (node.type !== 'dict') {
+  function readSettings(tree, node, settings, notKept) {
+    if (tree.typeOf(node) !== 'dict') {
       notKept.push(place('', 'settings'));
       return;
     }
-    noteRepeats(node, 'settings', notKept);
-    for (const [key, member] of node.pairs()) {
-      const value = asChoice(member);
+    noteRepeats(tree, node, 'settings', notKept);
+    for (const [key, member] of tree.pairsOf(node)) {
+      const value = asChoice(tree, member);
       if (value === undefined || key === 'user_restrictions') notKept.push(place('settings', key));
       else settings.set(key, value);
     }
   }
 
   // Only a true "all" is written: false is the setting's default.
-  function readRestrictions(node, settings, notKept) {
-    if (node.type !== 'dict') {
+  function readRestrictions(tree, node, settings, notKept) {
+    if (tree.typeOf(node) !== 'dict') {
       notKept.push(place('', 'user_restrictions'));
       return;
     }
-    noteRepeats(node, 'user_restrictions', notKept);
-    for (const [key, member] of node.pairs()) {
-      if (key === 'all' && member.type === 'boolean') {
-        settings.set('user_restrictions', member.value);
-        if (!member.value) notKept.push('user_restrictions: "all" is false, which is the default and not written');
+    noteRepeats(tree, node, 'user_restrictions', notKept);
+    for (const [key, member] of tree.pairsOf(node)) {
+      const all = asFlag(tree, member);
+      if (key === 'all' && all !== undefined) {
+        settings.set('user_restrictions', all);
+        if (!all) notKept.push('user_restrictions: "all" is false, which is the default and not written');
       } else {
         notKept.push(place('user_restrictions', key));
       }
@@ -1132,34 +1150,34 @@
 
   // Reads one top-level member into `answers`; false when it was left out.
   // A string time stamp counts as read: every build stamps a new one.
-  function* readMember(key, node, answers, isPlist, notKept) {
+  function* readMember(tree, key, node, answers, notKept) {
+    const isPlist = tree.isPlist;
     if (key === 'settings') {
-      readSettings(node, answers.settings, notKept);
+      readSettings(tree, node, answers.settings, notKept);
     } else if (key === 'proxies') {
-      answers.proxies = yield* readCards(node, PROXY_MEMBERS, key, notKept);
+      answers.proxies = yield* readCards(tree, node, PROXY_MEMBERS, key, notKept);
     } else if (key === 'profiles') {
       const members = isPlist ? APP_CONFIG_PROFILE_MEMBERS : PROFILE_MEMBERS;
-      answers.profiles = yield* readCards(node, members, key, notKept);
-    } else if (key === 'import-url' && node.type === 'string') {
-      answers.url = node.value;
-      noteSpaces('URL / SiteTag', node.value, notKept);
+      answers.profiles = yield* readCards(tree, node, members, key, notKept);
+    } else if (key === 'import-url' && asText(tree, node) !== undefined) {
+      answers.url = asText(tree, node);
+      noteSpaces('URL / SiteTag', answers.url, notKept);
     } else if (isPlist && key === 'user_restrictions') {
-      readRestrictions(node, answers.settings, notKept);
-    } else if (!(isPlist && key === 'modifiedWhen' && node.type === 'string')) {
+      readRestrictions(tree, node, answers.settings, notKept);
+    } else if (!(isPlist && key === 'modifiedWhen' && asText(tree, node) !== undefined)) {
       return false;
     }
     return true;
   }
 
   function* readAnswers(tree, chosenOs) {
-    const isPlist = tree.kind === 'plist';
     const answers = emptyAnswers();
     const notKept = [];
-    noteRepeats(tree.root, '', notKept);
-    for (const [key, node] of tree.root.pairs()) {
-      if (!(yield* readMember(key, node, answers, isPlist, notKept))) notKept.push(place('', key));
+    noteRepeats(tree, tree.root, '', notKept);
+    for (const [key, node] of tree.pairsOf(tree.root)) {
+      if (!(yield* readMember(tree, key, node, answers, notKept))) notKept.push(place('', key));
     }
-    answers.os = isPlist ? 'ios' : jsonPlatform(answers.settings, chosenOs);
+    answers.os = tree.isPlist ? 'ios' : jsonPlatform(answers.settings, chosenOs);
     return { answers, notKept };
   }
 

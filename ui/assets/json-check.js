@@ -274,15 +274,50 @@
     }
   }
 
-  // For a text that JSON.parse took: each key that an object gives again,
-  // as [path of the object (keys and indexes), key], in the order of the
-  // text, once for every repetition; as steps, the list is the value
-  // returned.
-  function* repeatedKeysInSteps(text) {
+  function colonsIn(text) {
+    let count = 0;
+    for (let at = text.indexOf(':'); at >= 0; at = text.indexOf(':', at + 1)) count += 1;
+    return count;
+  }
+
+  // The colons that the text of `value` holds: one after each key, and those
+  // inside its keys and strings. Without a \u escape, a colon inside a string
+  // is the colon of its value, and outside strings every colon follows a
+  // key; so a text holds more colons than the value JSON.parse made of it
+  // exactly when an object gave a key again, whose member was dropped.
+  function colonsOfValue(value) {
+    let count = 0;
+    const pending = [value];
+    while (pending.length > 0) {
+      const next = pending.pop();
+      if (typeof next === 'string') {
+        count += colonsIn(next);
+      } else if (Array.isArray(next)) {
+        for (const item of next) pending.push(item);
+      } else if (next !== null && typeof next === 'object') {
+        for (const key of Object.keys(next)) {
+          count += 1 + colonsIn(key);
+          pending.push(next[key]);
+        }
+      }
+    }
+    return count;
+  }
+
+  function* maybeRepeated(text, value) {
+    if (!text.includes('\\u')) return colonsIn(text) > colonsOfValue(value);
+    return yield* anyRepeated(text);
+  }
+
+  // For a text that JSON.parse took, and the value it made of it: each key
+  // that an object gives again, as [path of the object (keys and indexes),
+  // key], in the order of the text, once for every repetition; as steps,
+  // the list is the value returned.
+  function* repeatedKeysInSteps(text, value) {
     const repeated = [];
     // Most texts give no key twice; the walk that tells where is for those
     // that do.
-    if (!(yield* anyRepeated(text))) return repeated;
+    if (!(yield* maybeRepeated(text, value))) return repeated;
     yield* walk(text, (path, key) => repeated.push([path, key]));
     return repeated;
   }

@@ -102,6 +102,22 @@ const cases = [
       'Profile 2: profile_name given twice; the last value is kept'],
   },
   {
+    // A text's colons are counted against its value's; a dropped member's
+    // colons are missing from the value, and escaped colons are only in it.
+    name: 'keys given twice in JSON whose texts hold colons, plain and escaped',
+    arg: {
+      chosen: 'windows',
+      text: '{"profiles": [{"profile_name": "a:b", "profile_name": "c"}, {"profile_name": "d:e:f"}],\n' +
+        ' "import-url": "https://vpn.example.com:8443/"}',
+    },
+    expected: ['Profile 1: profile_name given twice; the last value is kept'],
+  },
+  {
+    name: 'a key given twice whose escaped colons make up for the member dropped',
+    arg: { chosen: 'windows', text: '{"settings": {"theme": "\\u003a", "theme": "\\u003a"}}' },
+    expected: ['settings: theme given twice; the last value is kept'],
+  },
+  {
     name: 'no key given twice, with strings that hold braces, quotes and escapes',
     arg: {
       chosen: 'windows',
