@@ -28,12 +28,15 @@
   const CHAR_LT = 60;
   const CHAR_AMP = 38;
   const CHAR_BRACKET = 93;
-  // A key with a plain value, or a plain value alone, read in one match: most
-  // of a large file. Anything else (a reference, a "]", a comment or space
-  // inside, an attribute) is left to the reading element by element, which
-  // answers the same for what these match.
-  const PLAIN_PAIR = /<key>([^<&\]]*)<\/key>[ \t\n]*<(?:string>([^<&\]]*)<\/string>|integer>([^<&\]]*)<\/integer>|(true|false)\/>)/y;
-  const PLAIN_VALUE = /<(?:string>([^<&\]]*)<\/string>|integer>([^<&\]]*)<\/integer>|(true|false)\/>)/y;
+  // A key with a plain value, or a plain value alone, with the spaces before
+  // it, found in one match: most of a large file. Anything else (a
+  // reference, a "]", a comment or space inside, an attribute) is left to
+  // the reading element by element, which answers the same for what these
+  // match. They capture nothing: where the texts lie follows from the match,
+  // and captures cost more than finding them again.
+  const PLAIN_VALUE_SOURCE = '<(?:string>[^<&\\]]*</string>|integer>[^<&\\]]*</integer>|(?:true|false)/>)';
+  const PLAIN_PAIR = new RegExp('[ \\t\\n]*<key>[^<&\\]]*</key>[ \\t\\n]*' + PLAIN_VALUE_SOURCE, 'y');
+  const PLAIN_VALUE = new RegExp('[ \\t\\n]*' + PLAIN_VALUE_SOURCE, 'y');
   // A run of text without markup, a reference or a "]".
   const PLAIN_TEXT = /[^<&\]]*/y;
 
@@ -57,11 +60,14 @@
     return code !== 0xFFFE && code !== 0xFFFF;
   }
 
-  // The node of a plain value matched from group `first` on.
-  function plainNode(match, first) {
-    if (match[first] !== undefined) return { type: 'string', value: match[first] };
-    if (match[first + 1] !== undefined) return { type: 'integer', value: match[first + 1] };
-    return { type: 'boolean', value: match[first + 2] === 'true' };
+  // The node of a plain value of `text`, from its start tag at `start` to
+  // the end of its end tag at `end`: <string>…</string>, <integer>…</integer>,
+  // <true/> or <false/>.
+  function plainNodeAt(text, start, end) {
+    const tag = text[start + 1];
+    if (tag === 's') return { type: 'string', value: text.slice(start + '<string>'.length, end - '</string>'.length) };
+    if (tag === 'i') return { type: 'integer', value: text.slice(start + '<integer>'.length, end - '</integer>'.length) };
+    return { type: 'boolean', value: tag === 't' };
   }
 
   function scanForKey(pairs, key) {
@@ -433,6 +439,29 @@
       return key;
     }
 
+    // The plain member of a dict that follows, if there is one.
+    function plainPair(top) {
+      PLAIN_PAIR.lastIndex = at;
+      if (!PLAIN_PAIR.test(text)) return false;
+      const end = PLAIN_PAIR.lastIndex;
+      const keyStart = text.indexOf('<key>', at) + '<key>'.length;
+      const keyEnd = text.indexOf('</key>', keyStart);
+      top.key = text.slice(keyStart, keyEnd);
+      top.add(plainNodeAt(text, text.indexOf('<', keyEnd + '</key>'.length), end));
+      at = end;
+      return true;
+    }
+
+    // The plain value that follows, if there is one.
+    function plainValue(top) {
+      PLAIN_VALUE.lastIndex = at;
+      if (!PLAIN_VALUE.test(text)) return false;
+      const end = PLAIN_VALUE.lastIndex;
+      top.add(plainNodeAt(text, text.indexOf('<', at), end));
+      at = end;
+      return true;
+    }
+
     // A value whole. The containers open around the one being read wait on
     // a stack, so that the reading can stop between any two members: a step
     // ends, with a `yield`, once a slice has been read.
@@ -446,6 +475,7 @@
           yield;
         }
         const top = open[open.length - 1];
+        if (top.type === 'dict' ? plainPair(top) : plainValue(top)) continue;
         nextMarkup(top.type, top.opened);
         if (startsHere('</')) {
           endTag(top.type, top.opened);
@@ -455,22 +485,8 @@
           continue;
         }
         if (top.type === 'dict') {
-          PLAIN_PAIR.lastIndex = at;
-          const pair = PLAIN_PAIR.exec(text);
-          if (pair) {
-            at = PLAIN_PAIR.lastIndex;
-            top.key = pair[1];
-            top.add(plainNode(pair, 2));
-            continue;
-          }
           top.key = keyOf(top);
-        }
-        PLAIN_VALUE.lastIndex = at;
-        const plain = PLAIN_VALUE.exec(text);
-        if (plain) {
-          at = PLAIN_VALUE.lastIndex;
-          top.add(plainNode(plain, 1));
-          continue;
+          if (plainValue(top)) continue;
         }
         const member = value(top.depth + 1);
         if (member instanceof Opening) open.push(new Open(member));

@@ -51,6 +51,14 @@
   // Items of the root dictionary's arrays (the cards) written in a step.
   const ITEMS_PER_STEP = 5000;
 
+  // Each indent is made once: a large document asks for it tens of
+  // thousands of times.
+  const PADS = [];
+
+  function padOf(indent) {
+    return PADS[indent] ?? (PADS[indent] = '  '.repeat(indent));
+  }
+
   function keyLine(pad, key) {
     return pad + '<key>' + escapeXml(key) + '</key>';
   }
@@ -58,7 +66,7 @@
   // Each value as its lines, into `lines`: one list for the whole document,
   // so that a large one is not joined again at every level.
   function write(value, indent, lines) {
-    const pad = '  '.repeat(indent);
+    const pad = padOf(indent);
     if (value === true) {
       lines.push(pad + '<true/>');
     } else if (value === false) {
@@ -82,7 +90,7 @@
         return;
       }
       lines.push(pad + '<dict>');
-      const inner = pad + '  ';
+      const inner = padOf(indent + 1);
       for (const key of keys) {
         lines.push(keyLine(inner, key));
         write(value[key], indent + 1, lines);
