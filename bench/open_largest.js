@@ -48,6 +48,19 @@ async function openLargest({ os, limit }) {
   setTimeout(turn);
   document.body.dispatchEvent(new DragEvent('drop', { bubbles: true, cancelable: true, dataTransfer: transfer }));
   const answered = await opened;
+  // Review builds a document of many cards after it is shown.
+  const output = document.querySelector('pre.output');
+  if (output) {
+    await new Promise((resolve) => {
+      const check = () => output.firstChild && !output.hasAttribute('aria-busy');
+      if (check()) return resolve();
+      new MutationObserver((changes, observer) => {
+        if (!check()) return;
+        observer.disconnect();
+        resolve();
+      }).observe(output, { childList: true, attributes: true });
+    });
+  }
   await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
   await new Promise((resolve) => setTimeout(resolve, 0));
   const painted = performance.now();

@@ -228,3 +228,34 @@ test('a large file is read in steps and answers as a small one, far into it too'
     assert.ok(shown.includes(`Site ${FAR_CARD}`) && !shown.includes('first'), name);
   }
 });
+
+// A large file is read and built in tasks of their own; the answers shown
+// meanwhile can still be typed into, and none of it may land in the
+// file's answers.
+test('what is typed while a large file opens does not mix with its answers', async (t) => {
+  const page = await openPage(t);
+  const questions = o.answerDialogs(page, true);
+  await w.chooseOs(page, 'windows');
+  await w.goToStep(page, 'URL / SiteTag Import');
+  await w.typeInto(page, w.field(page, 'URL / SiteTag'), 'typed');
+  const text = farJson().replace('{', '{\n  "import-url": "from-file",');
+  await page.evaluate(() => {
+    // A key typed into the field shown, as a task of its own after each
+    // of the page's tasks, until the field is gone.
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      const input = document.querySelector('#step-body input');
+      if (!input) return;
+      input.value += 'x';
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+      channel.port2.postMessage(null);
+    };
+    channel.port2.postMessage(null);
+  });
+  await o.dropFiles(page, [{ name: 'big.tlxc', text }]);
+  await w.waitForStatus(page, `Opened big.tlxc. Not kept from big.tlxc: ${FAR_REPEAT}`);
+  assert.equal(questions.length, 1);
+  // The document's last member, once it is shown whole.
+  await page.waitForFunction(() => document.querySelector('pre.output').textContent.endsWith('}'));
+  assert.equal(JSON.parse(await page.locator('pre.output').textContent())['import-url'], 'from-file');
+});

@@ -138,9 +138,7 @@
     stepHeading(byId('step-body')).focus();
   }
 
-  // `built`: the document of the answers as they are, when it was built
-  // already (for Review).
-  function render(built = null) {
+  function render() {
     const step = steps[current];
     const body = byId('step-body');
     const prev = byId('prev');
@@ -149,7 +147,7 @@
 
     renderProgress(byId('progress'));
     body.replaceChildren();
-    step.render(body, built);
+    step.render(body);
     stepHeading(body).tabIndex = -1;
 
     prev.style.visibility = current === 0 ? 'hidden' : '';
@@ -582,13 +580,17 @@
     }
   }
 
-  // A large document is shown in parts, and its notes follow it, each in
-  // tasks of their own: laying it all out and making every card's notes
-  // at once kept the page from answering for a quarter of a second.
-  function renderReview(body, built) {
-    const text = built ?? buildConfig(state);
-    const large = text.length > READ_AT_ONCE;
-    const parts = TLXDocumentView.partsOf(text, TLXMarks.draw);
+  // Answers of more cards than this are built into their document in tasks
+  // of their own, while Review is shown, and their notes follow it: building
+  // a document of 4 MiB and making every card's notes at once kept the page
+  // from answering for a quarter of a second.
+  const BUILD_AT_ONCE_CARDS = 1000;
+
+  function hasManyCards(answers) {
+    return answers.profiles.length + answers.proxies.length > BUILD_AT_ONCE_CARDS;
+  }
+
+  function renderReview(body) {
     body.appendChild(el('h1', { text: 'Review & Finish' }));
     body.appendChild(el('p', { class: 'lead', text: 'Please review your final configuration:' }));
     const output = body.appendChild(el('pre', {
@@ -597,16 +599,42 @@
       tabindex: '0',
       role: 'region',
       'aria-label': 'Configuration document',
-    }, large ? parts.next().value : [...parts].flat()));
+    }));
     const copyRow = body.appendChild(copyControls());
-    if (large) showLater(output, parts);
-    if (large && !notesInPlace) renderNotesLater(copyRow);
-    else renderNotes(body);
+    const many = hasManyCards(state);
+    if (many) showBuiltLater(output, notesInPlace ? null : copyRow);
+    else showDocument(output, buildConfig(state));
+    if (!many || notesInPlace) renderNotes(body);
     renderNotKept(body);
   }
 
+  // A long document is shown in parts: laying it all out at once kept the
+  // page from answering for seconds.
+  function showDocument(output, text) {
+    const parts = TLXDocumentView.partsOf(text, TLXMarks.draw);
+    if (text.length <= READ_AT_ONCE) {
+      output.append(...[...parts].flat());
+      return;
+    }
+    output.append(...parts.next().value);
+    showRestLater(output, parts);
+  }
+
+  // The document built in tasks, then shown, and then the notes after
+  // `copyRow` (unless null), while this Review is shown.
+  async function showBuiltLater(output, copyRow) {
+    const shown = () => output.isConnected;
+    output.setAttribute('aria-busy', 'true');
+    await nextTask();
+    const text = await runInTasks(buildingSteps(state), shown);
+    if (text === null) return;
+    showDocument(output, text);
+    output.removeAttribute('aria-busy');
+    if (copyRow) renderNotesLater(copyRow);
+  }
+
   // The rest of the document, a part a task, while this Review is shown.
-  async function showLater(output, parts) {
+  async function showRestLater(output, parts) {
     for (const part of parts) {
       await nextTask();
       if (!output.isConnected) return;
@@ -998,11 +1026,11 @@
     }
   }
 
-  // The builder writes texts trimmed.
-  function noteSpaces(where, text, notKept) {
-    if (text === trimmed(text)) return;
-    notKept.push(where + (trimmed(text) === ''
-      ? ': it holds only spaces, which are not kept' : ': the spaces around it are not kept'));
+  // The builder writes texts trimmed: what that loses, after the place, or
+  // '' when it loses nothing.
+  function spacesNote(text) {
+    if (text === trimmed(text)) return '';
+    return trimmed(text) === '' ? ': it holds only spaces, which are not kept' : ': the spaces around it are not kept';
   }
 
   // Each reader gives the value the wizard holds for a member, or undefined
@@ -1057,30 +1085,39 @@
     },
   };
 
+  // A card is named only once something of it is noted: most cards keep all
+  // they hold, and naming each would take a good part of the reading.
+  function cardName(kind, number) {
+    return kind.title + ' ' + number;
+  }
+
   // What of a read card the next save will not write back.
-  function noteCardLosses(record, kind, where, notKept) {
+  function noteCardLosses(record, kind, number, notKept) {
     if (kind.texts(record) === null) {
-      const text = kind.leftOut(where, record);
+      const text = kind.leftOut(cardName(kind, number), record);
       if (text !== '') notKept.push(text);
       return;
     }
-    for (const field of kind.textFields) noteSpaces(where + ', ' + field, record[field], notKept);
+    for (const field of kind.textFields) {
+      const note = spacesNote(record[field]);
+      if (note !== '') notKept.push(cardName(kind, number) + ', ' + field + note);
+    }
   }
 
-  function readCard(tree, node, members, kind, where, notKept) {
+  function readCard(tree, node, members, kind, number, notKept) {
     if (tree.typeOf(node) !== 'dict') {
-      notKept.push(where);
+      notKept.push(cardName(kind, number));
       return null;
     }
-    noteRepeats(tree, node, where, notKept);
+    if (tree.repeatsOf(node).length > 0) noteRepeats(tree, node, cardName(kind, number), notKept);
     const record = kind.makeEmpty();
     for (const [key, member] of tree.pairsOf(node)) {
       const rule = members.get(key);
       const value = rule ? rule[1](tree, member) : undefined;
-      if (value === undefined) notKept.push(place(where, key));
+      if (value === undefined) notKept.push(place(cardName(kind, number), key));
       else record[rule[0]] = value;
     }
-    noteCardLosses(record, kind, where, notKept);
+    noteCardLosses(record, kind, number, notKept);
     return record;
   }
 
@@ -1096,7 +1133,7 @@
     const items = tree.itemsOf(node);
     for (let index = 0; index < items.length; index += 1) {
       if (index > 0 && index % CARDS_PER_STEP === 0) yield;
-      const record = readCard(tree, items[index], members, kind, kind.title + ' ' + (index + 1), notKept);
+      const record = readCard(tree, items[index], members, kind, index + 1, notKept);
       if (record !== null) records.push(record);
     }
     return records.length > 0 ? records : [kind.makeEmpty()];
@@ -1161,7 +1198,8 @@
       answers.profiles = yield* readCards(tree, node, members, key, notKept);
     } else if (key === 'import-url' && asText(tree, node) !== undefined) {
       answers.url = asText(tree, node);
-      noteSpaces('URL / SiteTag', answers.url, notKept);
+      const note = spacesNote(answers.url);
+      if (note !== '') notKept.push('URL / SiteTag' + note);
     } else if (isPlist && key === 'user_restrictions') {
       readRestrictions(tree, node, answers.settings, notKept);
     } else if (!(isPlist && key === 'modifiedWhen' && asText(tree, node) !== undefined)) {
@@ -1250,15 +1288,13 @@
     }
     if (hasEnteredAnswers() && !(await agreesToReplace(name))) return;
     if (inTasks) await nextTask();
+    // The step that shows the new answers is drawn in the task that replaces
+    // them: a key typed into the step shown before would change them.
     opened = { name, folder: folderOf(path), notKept: read.notKept, answers: plainCopy(read.answers) };
     Object.assign(state, read.answers);
     TLXSession.settle();
     current = state.os === null ? 0 : steps.length - 1;
-    if (inTasks) await nextTask();
-    // A large document is built in tasks of its own, before Review shows it.
-    const built = inTasks && current === steps.length - 1 ? await runInTasks(buildingSteps(state)) : null;
-    if (built !== null) await nextTask();
-    render(built);
+    render();
     focusStepHeading();
     setStatus(openedStatus());
   }
