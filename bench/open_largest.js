@@ -1,7 +1,8 @@
 // Runs in the program's page (bench/run sends its text): drops the largest
 // document that opening accepts, of the kind of `os`, and measures, from the
-// drop, when the status says it was opened, when Review was painted, and
-// the longest time the page did not answer on the way.
+// drop, when the status says it was opened, when Review was painted with
+// the first part of the document, and the longest time the page did not
+// answer on the way.
 async function openLargest({ os, limit }) {
   const card = (index) => ({ name: 'Site ' + index, path: os === 'ios' ? 'https://vpn.example.com/profiles/site-' + index + '.tlx' : 'C:\\profiles\\site-' + index + '\\corp.tlx',
     killSwitch: os === 'ios' });
