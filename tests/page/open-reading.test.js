@@ -168,7 +168,7 @@ test('a long document shows whole, in blocks laid out only while in view', async
   const text = JSON.stringify({ profiles }, null, 2);
   await o.openThroughHost(page, o.hostFile('/srv/long.tlxc', text));
   await w.waitForStatus(page, 'Opened long.tlxc.');
-  const shown = await page.locator('pre.output').evaluate((pre) => ({
+  const shown = await page.locator('pre.output:not([aria-busy])').evaluate((pre) => ({
     text: pre.textContent,
     blocks: Array.from(pre.children, (block) => [block.className, getComputedStyle(block).contentVisibility]),
   }));

@@ -94,9 +94,10 @@ async function settingsView(page) {
   })));
 }
 
+// Review builds a document of many cards after it is shown, busy meanwhile.
 async function reviewText(page) {
   await goToStep(page, 'Review & Finish');
-  return page.locator('pre.output').textContent();
+  return page.locator('pre.output:not([aria-busy])').textContent();
 }
 
 async function statusText(page) {
