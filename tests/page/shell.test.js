@@ -51,7 +51,7 @@ test('the page directory holds exactly the page files', () => {
   assert.deepEqual(listFiles(path.join(ROOT, 'ui')).sort(), [
     'assets/app.js', 'assets/bg.png', 'assets/cards.js', 'assets/data.js', 'assets/document-view.js',
     'assets/json-check.js', 'assets/keep.js', 'assets/marks.js', 'assets/plist-reader.js', 'assets/plist.js',
-    'assets/review-notes.js', 'assets/session.js',
+    'assets/review-notes.js', 'assets/session.js', 'assets/steps.js',
     'assets/styles.css', 'index.html',
   ]);
 });
@@ -79,7 +79,7 @@ test('the skeleton loads its style sheet and its plain scripts in order', async 
     charset: 'UTF-8',
     viewport: 'width=device-width, initial-scale=1.0',
     styles: ['assets/styles.css'],
-    scripts: [['assets/data.js', ''], ['assets/plist.js', ''], ['assets/plist-reader.js', ''],
+    scripts: [['assets/data.js', ''], ['assets/steps.js', ''], ['assets/plist.js', ''], ['assets/plist-reader.js', ''],
       ['assets/json-check.js', ''], ['assets/marks.js', ''], ['assets/document-view.js', ''], ['assets/cards.js', ''],
       ['assets/review-notes.js', ''], ['assets/session.js', ''], ['assets/app.js', ''], ['assets/keep.js', '']],
     prev: ['nav-btn', '< Previous'],
@@ -101,7 +101,7 @@ test('the scripts publish their frozen objects and nothing else', async (t) => {
   });
   assert.deepEqual(added, [['TLXCards', true], ['TLXDocumentView', true], ['TLXDocuments', true], ['TLXJson', true],
     ['TLXMarks', true], ['TLXPlist', true], ['TLXPlistReader', true], ['TLXReviewNotes', true], ['TLXSession', true],
-    ['TLX_DATA', true], ['TLX_WIZARD', true]]);
+    ['TLXSteps', true], ['TLX_DATA', true], ['TLX_WIZARD', true]]);
 });
 
 test('the first screen is Welcome with Previous hidden and Next disabled', async (t) => {

@@ -573,11 +573,7 @@
   }
 
   function buildConfig(answers) {
-    const building = buildingSteps(answers);
-    for (;;) {
-      const step = building.next();
-      if (step.done) return step.value;
-    }
+    return TLXSteps.finish(buildingSteps(answers));
   }
 
   // Answers of more cards than this are built into their document in tasks
@@ -625,8 +621,8 @@
   async function showBuiltLater(output, copyRow) {
     const shown = () => output.isConnected;
     output.setAttribute('aria-busy', 'true');
-    await nextTask();
-    const text = await runInTasks(buildingSteps(state), shown);
+    await TLXSteps.nextTask();
+    const text = await TLXSteps.inTasks(buildingSteps(state), shown);
     if (text === null) return;
     showDocument(output, text);
     output.removeAttribute('aria-busy');
@@ -636,7 +632,7 @@
   // The rest of the document, a part a task, while this Review is shown.
   async function showRestLater(output, parts) {
     for (const part of parts) {
-      await nextTask();
+      await TLXSteps.nextTask();
       if (!output.isConnected) return;
       output.append(...part);
     }
@@ -742,9 +738,9 @@
   // Unless the page has gone on from this Review meanwhile.
   async function renderNotesLater(copyRow) {
     const shown = () => copyRow.isConnected;
-    await nextTask();
-    const notes = await runInTasks(TLXReviewNotes.notesInSteps(state), shown);
-    const changes = opened && await runInTasks(
+    await TLXSteps.nextTask();
+    const notes = await TLXSteps.inTasks(TLXReviewNotes.notesInSteps(state), shown);
+    const changes = opened && await TLXSteps.inTasks(
       TLXReviewNotes.changesInSteps(answersFrom(opened.answers), state), shown);
     if (!shown()) return;
     const drawn = document.createDocumentFragment();
@@ -969,46 +965,7 @@
   }
 
   function readNow(text, chosenOs) {
-    const steps = readingSteps(text, chosenOs);
-    for (;;) {
-      const step = steps.next();
-      if (step.done) return step.value;
-    }
-  }
-
-  // A task of its own, posted as a message: a chain of timers would wait
-  // longer between its tasks the longer it runs.
-  const taskChannel = new MessageChannel();
-  const waitingForTask = [];
-  taskChannel.port1.onmessage = () => waitingForTask.shift()();
-
-  function nextTask() {
-    return new Promise((resolve) => {
-      waitingForTask.push(resolve);
-      taskChannel.port2.postMessage(null);
-    });
-  }
-
-  // A task goes on with the next step until it has taken this long: each
-  // task switch costs time of its own.
-  const TASK_MS = 30;
-
-  // Runs `steps` in tasks, as long as `wanted` says; null when not.
-  async function runInTasks(steps, wanted = () => true) {
-    let started = performance.now();
-    for (;;) {
-      if (!wanted()) return null;
-      const step = steps.next();
-      if (step.done) return step.value;
-      if (performance.now() - started >= TASK_MS) {
-        await nextTask();
-        started = performance.now();
-      }
-    }
-  }
-
-  function readInTasks(text, chosenOs) {
-    return runInTasks(readingSteps(text, chosenOs));
+    return TLXSteps.finish(readingSteps(text, chosenOs));
   }
 
   // Where a left-out member sat, in the words of the Review notes, counting
@@ -1280,14 +1237,14 @@
     const inTasks = text.length > READ_AT_ONCE;
     let read;
     try {
-      read = inTasks ? await readInTasks(text, state.os) : readNow(text, state.os);
+      read = inTasks ? await TLXSteps.inTasks(readingSteps(text, state.os)) : readNow(text, state.os);
     } catch (error) {
       if (!(error instanceof Refusal)) throw error;
       setStatus(couldNotOpen(name, error.message));
       return;
     }
     if (hasEnteredAnswers() && !(await agreesToReplace(name))) return;
-    if (inTasks) await nextTask();
+    if (inTasks) await TLXSteps.nextTask();
     // The step that shows the new answers is drawn in the task that replaces
     // them: a key typed into the step shown before would change them.
     opened = { name, folder: folderOf(path), notKept: read.notKept, answers: plainCopy(read.answers) };

@@ -198,15 +198,9 @@
 
   // For a text that JSON.parse refused: "line 4, column 17: a comma or "}"
   // was expected", or null should the walk find no fault.
-  function finished(steps) {
-    for (;;) {
-      if (steps.next().done) return;
-    }
-  }
-
   function faultOf(text) {
     try {
-      finished(walk(text, null));
+      TLXSteps.finish(walk(text, null));
     } catch (fault) {
       if (!(fault instanceof Fault)) throw fault;
       const where = placeIn(text, fault.at);

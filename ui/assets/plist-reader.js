@@ -567,11 +567,7 @@
   }
 
   function read(source) {
-    const steps = readInSteps(source);
-    for (;;) {
-      const step = steps.next();
-      if (step.done) return step.value;
-    }
+    return TLXSteps.finish(readInSteps(source));
   }
 
   window.TLXPlistReader = Object.freeze({ read, readInSteps });

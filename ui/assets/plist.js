@@ -136,11 +136,7 @@
   }
 
   function toPlist(obj) {
-    const steps = toPlistInSteps(obj);
-    for (;;) {
-      const step = steps.next();
-      if (step.done) return step.value;
-    }
+    return TLXSteps.finish(toPlistInSteps(obj));
   }
 
   window.TLXPlist = Object.freeze({ toPlist, toPlistInSteps, countLeftOut });

@@ -16,13 +16,6 @@
     return (index + 1) % CARDS_PER_STEP === 0;
   }
 
-  function finished(steps) {
-    for (;;) {
-      const step = steps.next();
-      if (step.done) return step.value;
-    }
-  }
-
   // ---- Notes -------------------------------------------------------------
 
   function note(text) {
@@ -286,7 +279,7 @@
   }
 
   function notesFor(answers) {
-    return finished(notesInSteps(answers));
+    return TLXSteps.finish(notesInSteps(answers));
   }
 
   // ---- Changes since the file was opened ----------------------------------
@@ -423,7 +416,7 @@
   }
 
   function changesSince(before, now) {
-    return finished(changesInSteps(before, now));
+    return TLXSteps.finish(changesInSteps(before, now));
   }
 
   // ---- Drawing -----------------------------------------------------------
