@@ -229,7 +229,7 @@ test('a large file is read in steps and answers as a small one, far into it too'
   }
 });
 
-// A large file is read and built in tasks of their own; the answers shown
+// A large file is read in tasks of its own; the answers shown
 // meanwhile can still be typed into, and none of it may land in the
 // file's answers.
 test('what is typed while a large file opens does not mix with its answers', async (t) => {

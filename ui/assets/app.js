@@ -598,9 +598,11 @@
     }));
     const copyRow = body.appendChild(copyControls());
     const many = hasManyCards(state);
-    if (many) showBuiltLater(output, notesInPlace ? null : copyRow);
+    // Notes redrawn in place after "Leave out" are drawn at once.
+    const notesLater = many && !notesInPlace;
+    if (many) showBuiltLater(output, notesLater ? copyRow : null);
     else showDocument(output, buildConfig(state));
-    if (!many || notesInPlace) renderNotes(body);
+    if (!notesLater) renderNotes(body);
     renderNotKept(body);
   }
 

@@ -1,7 +1,8 @@
 // What JSON.parse does not tell: where a text stops being JSON (the engines'
 // messages differ, and one gives no place), and which keys an object gives
 // more than once (JSON.parse keeps the last value without a word). One walk
-// over the text, without building its values.
+// over the text, without building its values; for repeated keys only once
+// the text's colons tell that there are any.
 (function () {
   'use strict';
 
@@ -209,76 +210,23 @@
     return null;
   }
 
-  // The end quote of the string that begins at `start`, in a text that
-  // JSON.parse took: the first quote after it that no backslash escapes.
-  function endOfString(text, start) {
-    let end = text.indexOf('"', start + 1);
-    for (;;) {
-      let before = end - 1;
-      while (text.charCodeAt(before) === 92) before -= 1;
-      if ((end - 1 - before) % 2 === 0) return end;
-      end = text.indexOf('"', end + 1);
-    }
-  }
-
-  function isKeyEnd(text, end) {
-    let at = end + 1;
-    while (isSpace(text.charCodeAt(at))) at += 1;
-    return text.charCodeAt(at) === 58;
-  }
-
-  // Whether an object of a text that JSON.parse took gives a key twice. A
-  // key belongs to the innermost open object, so only strings and the
-  // braces outside them matter, and each is found with indexOf.
-  function* anyRepeated(text) {
-    const open = [];
-    let pause = SLICE;
-    let at = 0;
-    let nextOpen = text.indexOf('{');
-    let nextClose = text.indexOf('}');
-    for (;;) {
-      const quote = text.indexOf('"', at);
-      const until = quote < 0 ? text.length : quote;
-      for (;;) {
-        if (nextOpen >= 0 && nextOpen < until && (nextClose < 0 || nextOpen < nextClose)) {
-          open.push(new KeySet());
-          nextOpen = text.indexOf('{', nextOpen + 1);
-        } else if (nextClose >= 0 && nextClose < until) {
-          open.pop();
-          nextClose = text.indexOf('}', nextClose + 1);
-        } else {
-          break;
-        }
-      }
-      if (quote < 0) return false;
-      const end = endOfString(text, quote);
-      if (isKeyEnd(text, end)) {
-        const inner = text.slice(quote + 1, end);
-        const key = inner.includes('\\') ? JSON.parse(text.slice(quote, end + 1)) : inner;
-        if (!open[open.length - 1].add(key)) return true;
-      }
-      at = end + 1;
-      // A brace inside the string is none.
-      if (nextOpen >= 0 && nextOpen < at) nextOpen = text.indexOf('{', at);
-      if (nextClose >= 0 && nextClose < at) nextClose = text.indexOf('}', at);
-      if (at >= pause) {
-        pause = at + SLICE;
-        yield;
-      }
-    }
-  }
-
   function colonsIn(text) {
     let count = 0;
     for (let at = text.indexOf(':'); at >= 0; at = text.indexOf(':', at + 1)) count += 1;
     return count;
   }
 
-  // The colons that the text of `value` holds: one after each key, and those
-  // inside its keys and strings. Without a \u escape, a colon inside a string
-  // is the colon of its value, and outside strings every colon follows a
-  // key; so a text holds more colons than the value JSON.parse made of it
-  // exactly when an object gave a key again, whose member was dropped.
+  // The colons of a text that JSON.parse took and of the value it made of it.
+  // Outside strings every colon follows a key; inside one, a colon is
+  // written as it is or as a \u escape. So the text holds more colons than
+  // the value exactly when an object gave a key again and its member was
+  // dropped. An escaped backslash before "u003a" counts as an escape too,
+  // which can only send the text on to the walk that tells.
+  function colonsOfText(text) {
+    const escaped = text.includes('\\u') ? (text.match(/\\u003[aA]/g) || []).length : 0;
+    return colonsIn(text) + escaped;
+  }
+
   function colonsOfValue(value) {
     let count = 0;
     const pending = [value];
@@ -298,11 +246,6 @@
     return count;
   }
 
-  function* maybeRepeated(text, value) {
-    if (!text.includes('\\u')) return colonsIn(text) > colonsOfValue(value);
-    return yield* anyRepeated(text);
-  }
-
   // For a text that JSON.parse took, and the value it made of it: each key
   // that an object gives again, as [path of the object (keys and indexes),
   // key], in the order of the text, once for every repetition; as steps,
@@ -311,7 +254,7 @@
     const repeated = [];
     // Most texts give no key twice; the walk that tells where is for those
     // that do.
-    if (!(yield* maybeRepeated(text, value))) return repeated;
+    if (colonsOfText(text) === colonsOfValue(value)) return repeated;
     yield* walk(text, (path, key) => repeated.push([path, key]));
     return repeated;
   }

@@ -77,12 +77,46 @@
     return undefined;
   }
 
-  // A container whose start tag has been read; its content follows.
-  class Opening {
+  // A container whose start tag has been read: its members so far, and in a
+  // dict the key whose value is being read.
+  class Open {
     constructor(type, opened, depth) {
       this.type = type;
       this.opened = opened;
       this.depth = depth;
+      this.items = [];
+      this.indexOfKey = null;
+      this.repeated = null;
+      this.key = null;
+    }
+
+    // A key given again replaces the value in the place of the first, as
+    // JSON.parse does for an object.
+    add(member) {
+      if (this.type === 'array') {
+        this.items.push(member);
+        return;
+      }
+      const pairs = this.items;
+      const key = this.key;
+      // A few keys are looked up by scanning; a long dict gets an index.
+      if (this.indexOfKey === null && pairs.length >= SCANNED_KEYS) {
+        this.indexOfKey = new Map(pairs.map(([known], index) => [known, index]));
+      }
+      const earlier = this.indexOfKey ? this.indexOfKey.get(key) : scanForKey(pairs, key);
+      if (earlier === undefined) {
+        if (this.indexOfKey) this.indexOfKey.set(key, pairs.length);
+        pairs.push([key, member]);
+      } else {
+        pairs[earlier][1] = member;
+        if (!this.repeated) this.repeated = new Map();
+        this.repeated.set(key, (this.repeated.get(key) || 1) + 1);
+      }
+    }
+
+    node() {
+      if (this.type === 'array') return { type: 'array', items: this.items };
+      return { type: 'dict', pairs: this.items, repeated: this.repeated ? [...this.repeated] : [] };
     }
   }
 
@@ -367,7 +401,7 @@
           throw new Fault(opened, 'it nests values more than ' + MAX_DEPTH + ' levels deep');
         }
         if (!hasContent) return type === 'dict' ? { type, pairs: [], repeated: [] } : { type, items: [] };
-        return new Opening(type, opened, depth);
+        return new Open(type, opened, depth);
       }
       if (type === 'true' || type === 'false') {
         if (hasContent) {
@@ -377,49 +411,6 @@
         return { type: 'boolean', value: type === 'true' };
       }
       return { type, value: hasContent ? textContent(type, opened) : '' };
-    }
-
-    // A container being read: its members so far, and in a dict the key
-    // whose value is being read.
-    class Open {
-      constructor(opening) {
-        this.type = opening.type;
-        this.opened = opening.opened;
-        this.depth = opening.depth;
-        this.items = [];
-        this.indexOfKey = null;
-        this.repeated = null;
-        this.key = null;
-      }
-
-      // A key given again replaces the value in the place of the first, as
-      // JSON.parse does for an object.
-      add(member) {
-        if (this.type === 'array') {
-          this.items.push(member);
-          return;
-        }
-        const pairs = this.items;
-        const key = this.key;
-        // A few keys are looked up by scanning; a long dict gets an index.
-        if (this.indexOfKey === null && pairs.length >= SCANNED_KEYS) {
-          this.indexOfKey = new Map(pairs.map(([known], index) => [known, index]));
-        }
-        const earlier = this.indexOfKey ? this.indexOfKey.get(key) : scanForKey(pairs, key);
-        if (earlier === undefined) {
-          if (this.indexOfKey) this.indexOfKey.set(key, pairs.length);
-          pairs.push([key, member]);
-        } else {
-          pairs[earlier][1] = member;
-          if (!this.repeated) this.repeated = new Map();
-          this.repeated.set(key, (this.repeated.get(key) || 1) + 1);
-        }
-      }
-
-      node() {
-        if (this.type === 'array') return { type: 'array', items: this.items };
-        return { type: 'dict', pairs: this.items, repeated: this.repeated ? [...this.repeated] : [] };
-      }
     }
 
     // A dict's key, up to the start of its value.
@@ -467,8 +458,8 @@
     // ends, with a `yield`, once a slice has been read.
     function* wholeValue(depth) {
       const first = value(depth);
-      if (!(first instanceof Opening)) return first;
-      const open = [new Open(first)];
+      if (!(first instanceof Open)) return first;
+      const open = [first];
       for (;;) {
         if (at >= pause) {
           pause = at + SLICE;
@@ -489,7 +480,7 @@
           if (plainValue(top)) continue;
         }
         const member = value(top.depth + 1);
-        if (member instanceof Opening) open.push(new Open(member));
+        if (member instanceof Open) open.push(member);
         else top.add(member);
       }
     }
