@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "shell/invocation.hpp"
+
 namespace shell::detail {
 namespace {
 
@@ -20,8 +22,8 @@ std::string page_script_for(std::size_t most_bytes, std::string_view too_large) 
   }
   const MOST_BYTES = )js" +
          std::to_string(most_bytes) + R"js(;
-  const TOO_LARGE = ')js" +
-         std::string(too_large) + R"js(';
+  const TOO_LARGE = )js" +
+         Json(too_large).dump() + R"js(;
 
   // Every string, key and container is written out, with at least two
   // characters more (quotes, brackets), so these add up to no more than the
