@@ -26,11 +26,14 @@ inline constexpr shell::WindowSettings kWindows[] = {{
 inline constexpr std::string_view kGrantedWindows[] = {"main"};
 
 // Only what the page calls: the host's own commands (saving, opening, the
-// document given at start), the answers kept for a restart, the program's
-// own questions, and closing its window once the administrator agreed.
+// document given at start: every one of its table), the answers kept for a
+// restart, the program's own questions, and closing its window once the
+// administrator agreed.
 inline constexpr std::string_view kPermissions[] = {
-    "host:allow-save_config", "host:allow-open_config", "host:allow-start_file",
-    "recovery:default",       "dialog:allow-ask",       "window:allow-close",
+    "host:default",
+    "recovery:default",
+    "dialog:allow-ask",
+    "window:allow-close",
 };
 
 inline constexpr shell::Grant kGrants[] = {{

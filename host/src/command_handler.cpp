@@ -1,40 +1,40 @@
 #include "command_handler.hpp"
 
-#include <algorithm>
-#include <functional>
-#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "open_config.hpp"
 #include "save_config.hpp"
+#include "shell/command_table.hpp"
 #include "start_file.hpp"
 
 namespace host {
 namespace {
 
-// A host command: its name, and the body that runs as a task and answers the
-// call through the invocation's responder.
-struct HostCommand {
-  std::string_view name;
-  std::function<void(shell::Invocation)> body;
-};
+// A host command's body, which runs as a task and answers the call through
+// the invocation's responder.
+using Body = void (*)(shell::Invocation, const StartFile&);
+
+constexpr auto kTable = shell::command_table<Body>({
+    {{"save_config"},
+     [](shell::Invocation call, const StartFile&) { save_config(std::move(call)); }},
+    {{"open_config"},
+     [](shell::Invocation call, const StartFile&) { open_config(std::move(call)); }},
+    {{"start_file"},
+     [](shell::Invocation call, const StartFile& start) { start.answer(std::move(call)); }},
+});
 
 }  // namespace
 
+constinit const std::span<const shell::PageCommand> kCommands = kTable.commands();
+
 shell::CommandHandler command_handler(std::optional<std::filesystem::path> start_file) {
-  std::vector<HostCommand> commands = {
-      {"save_config", save_config},
-      {"open_config", open_config},
-      {"start_file", [start = StartFile(std::move(start_file))](
-                         shell::Invocation invocation) { start.answer(std::move(invocation)); }},
-  };
-  return [commands = std::move(commands)](shell::Invocation invocation) {
+  return [start = StartFile(std::move(start_file))](shell::Invocation invocation) {
     // The name's bytes exactly: no case folding, no trimming, no prefix.
-    const auto command =
-        std::ranges::find(commands, std::string_view(invocation.command), &HostCommand::name);
-    if (command == commands.end()) return shell::Handled::no;
-    shell::run_as_task(std::move(invocation), command->body);
+    const auto* body = kTable.find(invocation.command);
+    if (!body) return shell::Handled::no;
+    shell::run_as_task(std::move(invocation), [body = *body, start](shell::Invocation call) {
+      body(std::move(call), start);
+    });
     return shell::Handled::yes;
   };
 }

@@ -2,18 +2,16 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 
 #include "shell/app.hpp"
 
 namespace host {
 
 // The host's own commands, which the page calls by these names once the
-// settings grant them ("host:allow-save_config").
-inline constexpr shell::PageCommand kCommands[] = {
-    {"save_config"},
-    {"open_config"},
-    {"start_file"},
-};
+// settings grant them ("host:allow-save_config", or "host:default" for all).
+// Read from the same table that the handler takes their calls from.
+extern const std::span<const shell::PageCommand> kCommands;
 
 // The host's command handler: takes the calls of kCommands, each by its name
 // byte for byte, and nothing else, and runs each as a task on the shell's

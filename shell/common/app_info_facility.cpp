@@ -1,9 +1,9 @@
 #include "common/app_info_facility.hpp"
 
+#include "common/facility_dispatch.hpp"
+
 namespace shell::detail {
 namespace {
-
-constexpr PageCommand kCommands[] = {{"name"}, {"version"}};
 
 class AppInfoFacility final : public Facility {
  public:
@@ -13,22 +13,30 @@ class AppInfoFacility final : public Facility {
 
   Result<void> initialise(const AppHandle&) override { return {}; }
 
-  std::span<const PageCommand> page_commands() const override { return kCommands; }
+  std::span<const PageCommand> page_commands() const override { return kCommands.commands(); }
 
   Handled handle(Invocation invocation) override {
-    if (invocation.command == "app.name") {
-      std::move(invocation.responder).resolve(product_.name);
-    } else if (invocation.command == "app.version") {
-      std::move(invocation.responder).resolve(product_.version);
-    } else {
-      return Handled::no;
-    }
-    return Handled::yes;
+    return dispatch(kCommands, *this, std::move(invocation));
   }
 
  private:
+  static const MemberTable<AppInfoFacility, 2> kCommands;
+
+  void answer_name(Invocation invocation) {
+    std::move(invocation.responder).resolve(product_.name);
+  }
+
+  void answer_version(Invocation invocation) {
+    std::move(invocation.responder).resolve(product_.version);
+  }
+
   const ProductInfo product_;
 };
+
+constexpr MemberTable<AppInfoFacility, 2> AppInfoFacility::kCommands({
+    {{"name"}, &AppInfoFacility::answer_name},
+    {{"version"}, &AppInfoFacility::answer_version},
+});
 
 }  // namespace
 

@@ -12,8 +12,8 @@ namespace shell::detail {
 std::vector<std::string_view> document_scripts(const Settings& settings,
                                                const CommandRouter& router) {
   std::vector<std::string_view> scripts;
-  if (settings.security.freeze_prototype) scripts.push_back(kFreezePrototypeScript);
-  scripts.push_back(kBridgeScript);
+  if (settings.security.freeze_prototype) scripts.push_back(freeze_prototype_script());
+  scripts.push_back(bridge_script());
   for (const auto script : router.page_scripts()) scripts.push_back(script);
   return scripts;
 }

@@ -1,106 +1,29 @@
 #include "common/bridge_script.hpp"
 
+#include <stdexcept>
+
+#include "common/app_url.hpp"
+
 namespace shell::detail {
 
-const std::string_view kBridgeScript = R"js((function () {
-  'use strict';
-  // Only the application's own pages get a bridge. Where a platform cannot
-  // limit its document scripts to them (WebKit's WKUserScript has no address
-  // list), this is what keeps the bridge from other pages.
-  if (location.protocol !== 'gcw:' || location.host !== 'app') {
-    return;
-  }
-  const handler = window.webkit.messageHandlers.gcw;
-  // Taken before the page's own scripts run, which might replace them.
-  const stringify = JSON.stringify;
-  const parse = JSON.parse;
-  const isArray = Array.isArray;
-  const PlaceMap = Map;
+std::string shell_script(std::string_view file, const Json& values) {
+  const auto text = kShellScripts.get("/" + std::string(file));
+  // The files are fixed at build time: one missing is a fault of the build.
+  if (!text) throw std::logic_error("The shell's script " + std::string(file) + " is not packed");
+  return std::string(text->begin(), text->end()) + "(" + values.dump() + ");\n";
+}
 
-  // The shell rejects with the JSON text of the error value; WebKit wraps that
-  // text in an Error, which is unwrapped here. Errors of WebKit's own are
-  // passed on as they are.
-  function errorValue(error) {
-    if (error instanceof Error) {
-      try {
-        return parse(error.message);
-      } catch (notJson) {
-        return error;
-      }
-    }
-    return error;
-  }
+const std::string& bridge_script() {
+  static const std::string script =
+      shell_script("bridge.js", {{"protocol", std::string(kAppScheme) + ":"},
+                                 {"host", kAppHost},
+                                 {"handler", kBridgeHandler}});
+  return script;
+}
 
-  // A value that JSON has no form for, at its place in the call.
-  function Unwritable(text) {
-    this.text = text;
-  }
-
-  // JSON.stringify would leave a function or a symbol out without a word,
-  // and fails on a BigInt without saying where.
-  function unwritableKind(value) {
-    switch (typeof value) {
-      case 'function':
-        return 'a function';
-      case 'symbol':
-        return 'a symbol';
-      case 'bigint':
-        return 'a BigInt';
-      default:
-        return null;
-    }
-  }
-
-  // The call as the JSON text that the host reads. WebKit drops a message
-  // that it cannot copy (one that holds a function, say) without ever
-  // settling its promise, so only text is posted.
-  function callText(command, args) {
-    const places = new PlaceMap();
-    return stringify({ command: command, args: args }, function (key, value) {
-      const holder = places.get(this);
-      let place = '';
-      if (holder === '') place = key;
-      else if (holder !== undefined) place = holder + (isArray(this) ? '[' + key + ']' : '.' + key);
-      const kind = unwritableKind(value);
-      if (kind !== null) throw new Unwritable(place + ' is ' + kind);
-      if (value !== null && typeof value === 'object') places.set(value, place);
-      return value;
-    });
-  }
-
-  function refusal(command, error) {
-    let reason;
-    if (error instanceof Unwritable) {
-      reason = error.text + ', which a call cannot carry';
-    } else {
-      const text = error instanceof Error ? error.message : String(error);
-      reason = 'its arguments cannot be written as JSON: ' + text;
-    }
-    return 'Command ' + command + ' was refused: ' + reason;
-  }
-
-  function invoke(command, args) {
-    try {
-      const name = String(command);
-      let text;
-      try {
-        text = callText(name, args === undefined ? {} : args);
-      } catch (error) {
-        return Promise.reject(refusal(name, error));
-      }
-      return handler.postMessage(text).catch(function (error) {
-        throw errorValue(error);
-      });
-    } catch (error) {
-      return Promise.reject(error);
-    }
-  }
-
-  window.__HOST__ = { core: Object.freeze({ invoke: invoke }) };
-})();
-)js";
-
-const std::string_view kFreezePrototypeScript = R"js(Object.freeze(Object.prototype);
-)js";
+const std::string& freeze_prototype_script() {
+  static const std::string script = shell_script("freeze-prototype.js");
+  return script;
+}
 
 }  // namespace shell::detail

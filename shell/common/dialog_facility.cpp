@@ -4,6 +4,8 @@
 #include <thread>
 #include <utility>
 
+#include "common/bridge_script.hpp"
+#include "common/facility_dispatch.hpp"
 #include "common/handle_access.hpp"
 #include "common/panel_claims.hpp"
 #include "common/panel_host.hpp"
@@ -13,33 +15,6 @@ namespace shell {
 namespace {
 
 using detail::PanelHost;
-
-constexpr PageCommand kCommands[] = {{"message"}, {"save"}, {"ask"}};
-
-constexpr std::string_view kPageScript = R"js((function () {
-  'use strict';
-  const host = window.__HOST__;
-  if (!host) {
-    return;
-  }
-
-  function message(text) {
-    return host.core.invoke('dialog.message', { text: String(text) });
-  }
-
-  function save(options) {
-    return host.core.invoke('dialog.save', options === undefined ? {} : options);
-  }
-
-  // question: { text, secondaryText, buttons, defaultButton, cancelButton,
-  // destructiveButton }; answers the index of the button chosen.
-  function ask(question) {
-    return host.core.invoke('dialog.ask', question === undefined ? {} : question);
-  }
-
-  host.dialog = Object.freeze({ message: message, save: save, ask: ask });
-})();
-)js";
 
 // Lets worker threads wait for panels, which open on the main thread. Shared
 // with the work queued for the main thread, which may run after the facility
@@ -170,21 +145,12 @@ class StandardDialogFacility final : public DialogFacility {
     host_ = nullptr;
   }
 
-  std::string_view page_script() const override { return kPageScript; }
+  std::string_view page_script() const override { return page_script_; }
 
-  std::span<const PageCommand> page_commands() const override { return kCommands; }
+  std::span<const PageCommand> page_commands() const override { return kCommands.commands(); }
 
   Handled handle(Invocation invocation) override {
-    if (invocation.command == "dialog.message") {
-      message(std::move(invocation));
-    } else if (invocation.command == "dialog.save") {
-      save_from_page(std::move(invocation));
-    } else if (invocation.command == "dialog.ask") {
-      ask(std::move(invocation));
-    } else {
-      return Handled::no;
-    }
-    return Handled::yes;
+    return detail::dispatch(kCommands, *this, std::move(invocation));
   }
 
   Result<std::optional<FileLocation>> save(SaveRequest request) override {
@@ -196,6 +162,8 @@ class StandardDialogFacility final : public DialogFacility {
   }
 
  private:
+  static const detail::MemberTable<StandardDialogFacility, 3> kCommands;
+
   template <class Request>
   using ShowFilePanel = void (PanelHost::*)(const std::optional<std::string>&, const Request&,
                                             UniqueFunction<void(detail::FileAnswer)>);
@@ -281,7 +249,14 @@ class StandardDialogFacility final : public DialogFacility {
   PanelHost* host_ = nullptr;  // null before initialise() and after shutdown()
   std::shared_ptr<PanelWaits> waits_;
   const std::shared_ptr<detail::PanelClaims> claims_ = std::make_shared<detail::PanelClaims>();
+  const std::string page_script_ = detail::shell_script("dialog.js");
 };
+
+constexpr detail::MemberTable<StandardDialogFacility, 3> StandardDialogFacility::kCommands({
+    {{"message"}, &StandardDialogFacility::message},
+    {{"save"}, &StandardDialogFacility::save_from_page},
+    {{"ask"}, &StandardDialogFacility::ask},
+});
 
 }  // namespace
 

@@ -3,84 +3,19 @@
 #include <string>
 #include <utility>
 
+#include "common/bridge_script.hpp"
+#include "common/facility_dispatch.hpp"
 #include "shell/invocation.hpp"
 
 namespace shell::detail {
 namespace {
 
-constexpr PageCommand kCommands[] = {{"keep_answers"}, {"kept_answers"}};
-
-// Answers that are surely larger than the host keeps are refused in the page,
-// with the host's words: writing out the answers of a large document only
-// for the host to refuse them took the page a long task at every change.
-std::string page_script_for(std::size_t most_bytes, std::string_view too_large) {
-  return R"js((function () {
-  'use strict';
-  const host = window.__HOST__;
-  if (!host) {
-    return;
-  }
-  const MOST_BYTES = )js" +
-         std::to_string(most_bytes) + R"js(;
-  const TOO_LARGE = )js" +
-         Json(too_large).dump() + R"js(;
-
-  // Every string, key and container is written out, with at least two
-  // characters more (quotes, brackets), so these add up to no more than the
-  // JSON text. The count stops once past the most, and at a value met
-  // before, which the bridge answers as ever.
-  function surelyLarger(answers) {
-    let size = 0;
-    const open = [answers];
-    const seen = new Set();
-    while (open.length > 0) {
-      const value = open.pop();
-      if (typeof value === 'string') {
-        size += value.length + 2;
-      } else if (value !== null && typeof value === 'object' && typeof value.toJSON !== 'function') {
-        if (seen.has(value)) return false;
-        seen.add(value);
-        size += 2;
-        if (Array.isArray(value)) {
-          for (const item of value) open.push(item);
-        } else {
-          for (const key of Object.keys(value)) {
-            const member = value[key];
-            // JSON leaves such members out.
-            if (member === undefined || typeof member === 'function' || typeof member === 'symbol') continue;
-            size += key.length + 3;
-            open.push(member);
-          }
-        }
-      }
-      if (size > MOST_BYTES) return true;
-    }
-    return false;
-  }
-
-  function keep(answers) {
-    try {
-      if (surelyLarger(answers)) return Promise.reject(TOO_LARGE);
-    } catch (unreadable) {
-      // A member that cannot be read: the bridge says so.
-    }
-    return host.core.invoke('recovery.keep_answers', answers);
-  }
-
-  function kept() {
-    return host.core.invoke('recovery.kept_answers', {});
-  }
-
-  host.recovery = Object.freeze({ keep: keep, kept: kept });
-})();
-)js";
-}
-
 class RecoveryFacility final : public Facility {
  public:
   explicit RecoveryFacility(std::shared_ptr<PageRecovery> recovery)
       : recovery_(std::move(recovery)),
-        page_script_(page_script_for(PageRecovery::kMostKeptBytes, PageRecovery::kTooLarge)) {}
+        page_script_(shell_script("recovery.js", {{"mostBytes", PageRecovery::kMostKeptBytes},
+                                                  {"tooLarge", PageRecovery::kTooLarge}})) {}
 
   std::string_view name() const override { return "recovery"; }
 
@@ -88,29 +23,37 @@ class RecoveryFacility final : public Facility {
 
   std::string_view page_script() const override { return page_script_; }
 
-  std::span<const PageCommand> page_commands() const override { return kCommands; }
+  std::span<const PageCommand> page_commands() const override { return kCommands.commands(); }
 
   Handled handle(Invocation invocation) override {
-    const auto& window = invocation.access.window_label;
-    if (invocation.command == "recovery.keep_answers") {
-      auto kept = recovery_->keep(window, std::move(invocation.args));
-      if (!kept) {
-        std::move(invocation.responder).reject(kept.error().message);
-      } else {
-        std::move(invocation.responder).resolve(nullptr);
-      }
-    } else if (invocation.command == "recovery.kept_answers") {
-      std::move(invocation.responder).resolve(recovery_->take_restored(window));
-    } else {
-      return Handled::no;
-    }
-    return Handled::yes;
+    return dispatch(kCommands, *this, std::move(invocation));
   }
 
  private:
+  static const MemberTable<RecoveryFacility, 2> kCommands;
+
+  void keep_answers(Invocation invocation) {
+    auto kept = recovery_->keep(invocation.access.window_label, std::move(invocation.args));
+    if (!kept) {
+      std::move(invocation.responder).reject(kept.error().message);
+    } else {
+      std::move(invocation.responder).resolve(nullptr);
+    }
+  }
+
+  void kept_answers(Invocation invocation) {
+    std::move(invocation.responder)
+        .resolve(recovery_->take_restored(invocation.access.window_label));
+  }
+
   const std::shared_ptr<PageRecovery> recovery_;
   const std::string page_script_;
 };
+
+constexpr MemberTable<RecoveryFacility, 2> RecoveryFacility::kCommands({
+    {{"keep_answers"}, &RecoveryFacility::keep_answers},
+    {{"kept_answers"}, &RecoveryFacility::kept_answers},
+});
 
 }  // namespace
 

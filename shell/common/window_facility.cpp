@@ -2,47 +2,13 @@
 
 #include <memory>
 
+#include "common/bridge_script.hpp"
+#include "common/facility_dispatch.hpp"
 #include "common/handle_access.hpp"
 #include "common/panel_host.hpp"
 
 namespace shell::detail {
 namespace {
-
-constexpr PageCommand kCommands[] = {{"close"}};
-
-constexpr std::string_view kPageScript = R"js((function () {
-  'use strict';
-  const host = window.__HOST__;
-  if (!host) {
-    return;
-  }
-  // Taken before the page's own scripts run, which might replace it.
-  const Handlers = Map;
-  const handlers = new Handlers();
-
-  // One handler for each event; a later one replaces it.
-  function on(event, handler) {
-    handlers.set(String(event), handler);
-  }
-
-  // The shell hands each event of the window to the page here; the handler's
-  // value is the page's answer.
-  function deliver(event) {
-    const handler = handlers.get(event);
-    if (typeof handler !== 'function') {
-      return null;
-    }
-    const answer = handler();
-    return answer === undefined ? null : answer;
-  }
-
-  function close() {
-    return host.core.invoke('window.close', {});
-  }
-
-  host.window = Object.freeze({ on: on, deliver: deliver, close: close });
-})();
-)js";
 
 class WindowFacility final : public Facility {
  public:
@@ -58,27 +24,36 @@ class WindowFacility final : public Facility {
     *running_ = false;
   }
 
-  std::string_view page_script() const override { return kPageScript; }
+  std::string_view page_script() const override { return page_script_; }
 
-  std::span<const PageCommand> page_commands() const override { return kCommands; }
+  std::span<const PageCommand> page_commands() const override { return kCommands.commands(); }
 
   Handled handle(Invocation invocation) override {
-    if (invocation.command != "window.close") return Handled::no;
+    return dispatch(kCommands, *this, std::move(invocation));
+  }
+
+ private:
+  static const MemberTable<WindowFacility, 1> kCommands;
+
+  void close(Invocation invocation) {
     std::move(invocation.responder).resolve(nullptr);
-    if (!host_) return Handled::yes;
+    if (!host_) return;
     // Later, from the loop: the call arrived from within the window's view.
     host_->post_to_main_thread(
         [host = host_, running = running_, label = invocation.access.window_label] {
           if (*running) host->close_window(label);
         });
-    return Handled::yes;
   }
 
- private:
   PanelHost* host_ = nullptr;  // none without a platform, and after shutdown()
   // Main thread only: whether queued closings may still reach the platform.
   std::shared_ptr<bool> running_ = std::make_shared<bool>(true);
+  const std::string page_script_ = shell_script("window.js");
 };
+
+constexpr MemberTable<WindowFacility, 1> WindowFacility::kCommands({
+    {{"close"}, &WindowFacility::close},
+});
 
 }  // namespace
 
