@@ -28,7 +28,11 @@ constexpr auto kTable = shell::command_table<Body>({
 constinit const std::span<const shell::PageCommand> kCommands = kTable.commands();
 
 shell::CommandHandler command_handler(std::optional<std::filesystem::path> start_file) {
-  return [start = StartFile(std::move(start_file))](shell::Invocation invocation) {
+  return command_handler(StartFile(std::move(start_file)));
+}
+
+shell::CommandHandler command_handler(StartFile start_file) {
+  return [start = std::move(start_file)](shell::Invocation invocation) {
     // The name's bytes exactly: no case folding, no trimming, no prefix.
     const auto* body = kTable.find(invocation.command);
     if (!body) return shell::Handled::no;

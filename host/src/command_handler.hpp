@@ -5,6 +5,7 @@
 #include <span>
 
 #include "shell/app.hpp"
+#include "start_file.hpp"
 
 namespace host {
 
@@ -18,5 +19,8 @@ extern const std::span<const shell::PageCommand> kCommands;
 // runtime. `start_file` is the document given on the command line, which the
 // start_file command answers.
 shell::CommandHandler command_handler(std::optional<std::filesystem::path> start_file);
+
+// The same over documents that are also handed over after start.
+shell::CommandHandler command_handler(StartFile start_file);
 
 }  // namespace host

@@ -37,6 +37,8 @@ CommandLine read_command_line(std::span<const char* const> args,
       return PrintAndExit{usage(), false, 0};
     } else if (!options_ended && arg == "--version") {
       return PrintAndExit{std::string(kProgram) + " " + std::string(kVersion) + "\n", false, 0};
+    } else if (!options_ended && arg.starts_with("-psn_")) {
+      // An older macOS adds the process serial number to a Finder launch.
     } else if (!options_ended && arg.starts_with('-')) {
       return misuse("unknown option " + std::string(arg));
     } else if (file) {

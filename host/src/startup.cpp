@@ -7,14 +7,20 @@
 #include "command_handler.hpp"
 #include "page.hpp"
 #include "shell/dialog.hpp"
+#include "start_file.hpp"
 
 namespace host {
 
 shell::AppBuilder make_app_builder(shell::MenuHook menu_hook,
                                    std::optional<std::filesystem::path> start_file) {
+  std::vector<shell::FileLocation> at_start;
+  if (start_file) at_start.push_back(shell::FileLocation::of_path(*start_file));
+  const StartFile documents(std::move(start_file));
   shell::AppBuilder builder;
   builder.register_facility(shell::make_dialog_facility())
-      .command_handler(kCommands, command_handler(std::move(start_file)))
+      .command_handler(kCommands, command_handler(documents))
+      .documents({std::move(at_start),
+                  [documents](shell::FileLocation document) { documents.hand_over(document); }})
       .menu_hook(std::move(menu_hook));
   return builder;
 }

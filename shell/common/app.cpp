@@ -10,8 +10,10 @@ App::Impl::~Impl() { finish(); }
 
 Result<std::unique_ptr<App::Impl>> App::Impl::build(
     std::vector<std::unique_ptr<Facility>> facilities, HostCommands host_commands,
-    const MenuHook& menu_hook, const Settings& settings, const AssetSet& assets) {
+    const MenuHook& menu_hook, Documents documents, const Settings& settings,
+    const AssetSet& assets) {
   std::unique_ptr<Impl> impl(new Impl());
+  impl->documents_ = std::move(documents);
   auto platform = detail::make_platform(settings, assets, *impl);
   if (!platform) return std::unexpected(platform.error());
   impl->platform_ = std::move(*platform);
@@ -70,6 +72,12 @@ detail::PageEnd App::Impl::page_ended(std::string_view window) {
   return recovery_->page_ended(window);
 }
 
+bool App::Impl::hand_over_document(FileLocation document) {
+  if (!documents_.handler) return false;
+  documents_.handler(std::move(document));
+  return true;
+}
+
 App::App(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 App::App(App&&) noexcept = default;
 App& App::operator=(App&&) noexcept = default;
@@ -88,6 +96,11 @@ AppBuilder& AppBuilder::command_handler(std::span<const PageCommand> commands,
   return *this;
 }
 
+AppBuilder& AppBuilder::documents(Documents documents) {
+  documents_ = std::move(documents);
+  return *this;
+}
+
 AppBuilder& AppBuilder::menu_hook(MenuHook hook) {
   menu_hook_ = std::move(hook);
   return *this;
@@ -95,7 +108,7 @@ AppBuilder& AppBuilder::menu_hook(MenuHook hook) {
 
 Result<App> AppBuilder::build(const Settings& settings, const AssetSet& assets) && {
   auto impl = App::Impl::build(std::move(facilities_), std::move(host_commands_), menu_hook_,
-                               settings, assets);
+                               std::move(documents_), settings, assets);
   if (!impl) return std::unexpected(impl.error());
   return App(std::move(*impl));
 }

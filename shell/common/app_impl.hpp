@@ -22,7 +22,8 @@ class App::Impl final : public detail::PageCalls {
   // menu.
   static Result<std::unique_ptr<Impl>> build(std::vector<std::unique_ptr<Facility>> facilities,
                                              HostCommands host_commands, const MenuHook& menu_hook,
-                                             const Settings& settings, const AssetSet& assets);
+                                             Documents documents, const Settings& settings,
+                                             const AssetSet& assets);
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
   ~Impl() override;
@@ -40,6 +41,8 @@ class App::Impl final : public detail::PageCalls {
   void receive(std::string_view window, std::string_view page_url, std::string_view message,
                std::unique_ptr<ReplyChannel> reply) noexcept override;
   detail::PageEnd page_ended(std::string_view window) override;
+  std::span<const FileLocation> documents_at_start() const override { return documents_.at_start; }
+  bool hand_over_document(FileLocation document) override;
 
  private:
   Impl() = default;
@@ -47,6 +50,7 @@ class App::Impl final : public detail::PageCalls {
   const std::shared_ptr<detail::PageRecovery> recovery_ = std::make_shared<detail::PageRecovery>();
   std::shared_ptr<detail::CommandRouter> router_;
   std::vector<std::string_view> scripts_;
+  Documents documents_;
   // Last, so that it goes first: its windows hand their calls to this.
   std::unique_ptr<detail::Platform> platform_;
   bool finished_ = false;

@@ -19,7 +19,26 @@ bool has_file_scheme(std::string_view uri) {
          });
 }
 
+bool is_unreserved(unsigned char c) {
+  return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+}
+
 }  // namespace
+
+FileLocation FileLocation::of_path(const std::filesystem::path& path) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::string uri(kFileScheme);
+  for (const unsigned char c : path.native()) {
+    if (is_unreserved(c)) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xF];
+    }
+  }
+  return FileLocation(std::move(uri));
+}
 
 // A local file's URI has no host but this machine's, and a path that holds no
 // query, no fragment and no NUL.

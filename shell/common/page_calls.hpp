@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/page_recovery.hpp"
+#include "shell/dialog.hpp"
 #include "shell/invocation.hpp"
 
 namespace shell::detail {
@@ -30,6 +31,17 @@ class PageCalls {
   // The web process that showed the window's page ended unexpectedly: what
   // the platform does next.
   virtual PageEnd page_ended(std::string_view window) = 0;
+
+  // The documents that the program was started with. A platform whose
+  // application runs once for its user hands them to the instance already
+  // running, if there is one, and then ends without a window.
+  virtual std::span<const FileLocation> documents_at_start() const = 0;
+
+  // A document that the desktop handed the running application (the file
+  // manager's open request, a later start given a file). Whether the host
+  // took it: then the platform hands the event kDocumentHandedOverEvent to
+  // the page of the window that it brings forward for it.
+  virtual bool hand_over_document(FileLocation document) = 0;
 };
 
 }  // namespace shell::detail

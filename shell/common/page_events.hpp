@@ -16,6 +16,10 @@ namespace shell::detail {
 // itself to close it later, if the user agrees (window.close).
 inline constexpr std::string_view kCloseRequestEvent = "close-request";
 
+// Told once the host has taken a document handed over after start: the page
+// asks for it as for the document given at start, and opens it as it would.
+inline constexpr std::string_view kDocumentHandedOverEvent = "document-handed-over";
+
 // A page that has not answered by then is taken to agree: a page that hangs
 // must never keep its window open.
 inline constexpr std::chrono::milliseconds kCloseAnswerWait{1000};

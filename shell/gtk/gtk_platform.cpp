@@ -8,10 +8,12 @@
 #include <cstring>
 #include <vector>
 
+#include "common/page_events.hpp"
 #include "gtk/a11y_bus_proxy.hpp"
 #include "gtk/compositing.hpp"
 #include "gtk/main_loop.hpp"
 #include "gtk/menu_bar.hpp"
+#include "gtk/page_event.hpp"
 #include "gtk/web_context.hpp"
 #include "gtk/window_icon.hpp"
 
@@ -45,8 +47,9 @@ GtkPlatform::~GtkPlatform() { close(); }
 Result<void> GtkPlatform::prepare(const ProductInfo& product) {
   const std::string identifier(product.identifier);
   name_process(product);
-  // Several copies may run at once, each with its own window.
-  application_.reset(gtk_application_new(identifier.c_str(), G_APPLICATION_NON_UNIQUE));
+  // One instance for the user's session; without a session bus every start
+  // is its own, as GLib runs it then.
+  application_.reset(gtk_application_new(identifier.c_str(), G_APPLICATION_HANDLES_OPEN));
   return {};
 }
 
@@ -60,10 +63,14 @@ Result<void> GtkPlatform::install(const menu::Menu& menu) {
   install_application_menu(application_.get(), menu);
   menu_ = menu;
   g_signal_connect(application_.get(), "activate", G_CALLBACK(on_activate), this);
+  g_signal_connect(application_.get(), "open", G_CALLBACK(on_open), this);
   return {};
 }
 
 int GtkPlatform::run() {
+  if (g_application_get_is_remote(G_APPLICATION(application_.get()))) {
+    return hand_to_running_instance();
+  }
   // Asked to end (a session that ends, kill), the application quits as from
   // its menu, so that what it leaves in the runtime folder goes with it.
   std::vector<guint> quit_on;
@@ -82,14 +89,60 @@ int GtkPlatform::run() {
   return status;
 }
 
+int GtkPlatform::hand_to_running_instance() {
+  auto* application = G_APPLICATION(application_.get());
+  const auto documents = calls_.documents_at_start();
+  if (documents.empty()) {
+    g_application_activate(application);
+  } else {
+    std::vector<GObjectPtr<GFile>> owned;
+    std::vector<GFile*> files;
+    for (const auto& document : documents) {
+      owned.emplace_back(g_file_new_for_uri(document.uri().c_str()));
+      files.push_back(owned.back().get());
+    }
+    g_application_open(application, files.data(), static_cast<gint>(files.size()), "");
+  }
+  // The request is only queued; it must leave before the process ends.
+  if (auto* bus = g_application_get_dbus_connection(application)) {
+    g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+  }
+  return EXIT_SUCCESS;
+}
+
 void GtkPlatform::activate() { g_application_activate(G_APPLICATION(application_.get())); }
 
 void GtkPlatform::on_activate(GApplication*, gpointer self) {
   auto& platform = *static_cast<GtkPlatform*>(self);
-  // Activated again (a second launch reaching this one), the windows are
+  // Activated again (a later start reaching this one), the windows are
   // already there.
-  if (platform.web_context_) return;
+  if (platform.web_context_) return platform.bring_forward(false);
   platform.open_windows();
+}
+
+void GtkPlatform::on_open(GApplication*, GFile** files, gint count, const gchar*, gpointer self) {
+  auto& platform = *static_cast<GtkPlatform*>(self);
+  // A start that opens documents is not activated.
+  if (!platform.web_context_) platform.open_windows();
+  bool taken = false;
+  for (gint i = 0; i < count; ++i) {
+    const GCharPtr uri(g_file_get_uri(files[i]));
+    taken = platform.calls_.hand_over_document(FileLocation(uri.get())) || taken;
+  }
+  platform.bring_forward(taken);
+}
+
+void GtkPlatform::bring_forward(bool document_taken) {
+  const auto label = detail::parent_window(windows_, std::nullopt);
+  auto* window = label ? windows_.find(*label) : nullptr;
+  if (!window) return;
+  gtk_window_present(window->window());
+  // A page still loading hears nothing, and asks for the document itself once
+  // it has loaded.
+  if (document_taken) {
+    deliver_page_event(window->view(), detail::kDocumentHandedOverEvent, nullptr,
+                       [](PageAnswer) {});
+  }
 }
 
 void GtkPlatform::open_windows() {

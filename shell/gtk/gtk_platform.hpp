@@ -14,7 +14,8 @@
 namespace shell::gtk {
 
 // The GTK application: a GtkApplication whose activation opens the windows
-// that the settings list.
+// that the settings list. It runs once for its user: a later start hands its
+// documents to the running one, as the desktop's open request does.
 class GtkPlatform final : public detail::Platform {
  public:
   // `a11y_bus`: where the web processes' accessibility bus proxy listens, if
@@ -38,7 +39,14 @@ class GtkPlatform final : public detail::Platform {
 
  private:
   static void on_activate(GApplication*, gpointer self);
+  static void on_open(GApplication*, GFile** files, gint count, const gchar* hint, gpointer self);
   void open_windows();
+  // Shows the window that documents go to; tells its page when the host took
+  // one.
+  void bring_forward(bool document_taken);
+  // A later start, while the application already runs: hands it this start's
+  // documents, or only brings its window forward.
+  int hand_to_running_instance();
 
   const Settings& settings_;
   const AssetSet& assets_;

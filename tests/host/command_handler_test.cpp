@@ -137,4 +137,30 @@ TEST_F(CommandHandlerTest, TheFileGivenAtStartIsReadOnceLikeAnOpenedOne) {
   }
 }
 
+TEST_F(CommandHandlerTest, DocumentsHandedOverAreReadEachOnceAfterTheOneGivenAtStart) {
+  const test::TempFolder folder;
+  const test::ScopedVariable state_home("XDG_STATE_HOME", (folder.path() / "state").native());
+  const auto given = folder.path() / "given.tlxc";
+  const auto later = folder.path() / "later.tlxc";
+  test::write_file(given, "{}");
+  test::write_file(later, "[]");
+  const host::StartFile documents(given);
+  documents.hand_over(shell::FileLocation::of_path(later));
+  documents.hand_over(shell::FileLocation("sftp://host/remote.tlxc"));
+  const auto handle = host::command_handler(documents);
+  for (int page_asks = 0; page_asks < 4; ++page_asks) {
+    ASSERT_EQ(handle(call("start_file")), shell::Handled::yes);
+  }
+  app_->tasks.run_all();
+  const auto read = [](const std::filesystem::path& path, const char* content) {
+    return test::resolved(
+        {{"path", path.native()}, {"name", path.filename().native()}, {"content", content}});
+  };
+  EXPECT_EQ(
+      answers_->now(),
+      (std::vector{read(given, "{}"), read(later, "[]"),
+                   rejected("The chosen location sftp://host/remote.tlxc is not a local file"),
+                   test::resolved(nullptr)}));
+}
+
 }  // namespace

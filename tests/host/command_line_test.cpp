@@ -43,6 +43,7 @@ TEST(CommandLine, WhatCannotBeReadEndsWithTheUsageOnStandardErrorAndStatus2) {
            Case{{"-h"}, "unknown option -h"},
            Case{{"-"}, "unknown option -"},
            Case{{"--help=all"}, "unknown option --help=all"},
+           Case{{"-psn"}, "unknown option -psn"},
            Case{{"a.tlxc", "b.tlxc"}, "one file at most"},
            Case{{""}, "the file name is empty"},
        }) {
@@ -66,6 +67,11 @@ TEST(CommandLine, OneFileIsTakenFromTheFolderAtStart) {
            Case{{"/srv/corp.tlxc"}, "/srv/corp.tlxc"},
            Case{{"--", "--help"}, "/home/ada/configs/--help"},
            Case{{"--", "-"}, "/home/ada/configs/-"},
+           // The process serial number that an older macOS adds to a Finder
+           // launch.
+           Case{{"-psn_0_4711"}, std::nullopt},
+           Case{{"-psn_0_4711", "corp.tlxc"}, "/home/ada/configs/corp.tlxc"},
+           Case{{"--", "-psn_0_4711"}, "/home/ada/configs/-psn_0_4711"},
        }) {
     const auto line = read(args);
     const auto* run = std::get_if<RunWizard>(&line);

@@ -21,6 +21,22 @@ TEST(FileLocation, LocalUrisBecomePaths) {
   }
 }
 
+TEST(FileLocation, APathBecomesAUriThatGivesItBack) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/home/ada/corp.tlxc", "file:///home/ada/corp.tlxc"},
+      {"/tmp/a b\xc3\xbc.tlxc", "file:///tmp/a%20b%C3%BC.tlxc"},
+      {"/tmp/%?#;.plist", "file:///tmp/%25%3F%23%3B.plist"},
+      {"/tmp/-_.~x", "file:///tmp/-_.~x"},
+  };
+  for (const auto& [path, uri] : cases) {
+    const auto location = shell::FileLocation::of_path(path);
+    EXPECT_EQ(location.uri(), uri);
+    const auto back = location.to_path();
+    ASSERT_TRUE(back) << back.error().message;
+    EXPECT_EQ(back->string(), path);
+  }
+}
+
 TEST(FileLocation, OtherLocationsAreRefusedWithAClearText) {
   for (const char* uri :
        {"https://example.com/config.tlxc", "sftp://host/config.tlxc", "file://host/config.tlxc",

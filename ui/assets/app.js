@@ -1319,8 +1319,9 @@
     return '0x' + value.toString(16).toUpperCase().padStart(2, '0');
   }
 
-  // A document given to the program at start opens as if chosen with Ctrl+O;
-  // no panel is shown for it, so Ctrl+O meanwhile works as ever.
+  // A document given to the program at start, or handed to it later, opens
+  // as if chosen with Ctrl+O; no panel is shown for it, so Ctrl+O meanwhile
+  // works as ever.
   function openStartFile() {
     const core = hostCore();
     if (core) openFromHost(core, 'start_file');
@@ -1553,6 +1554,7 @@
       startOver,
       createConfig,
       open: startOpen,
+      openHandedOver: openStartFile,
       setStatus,
     });
     render();

@@ -149,7 +149,8 @@
 
   // engine: answers() gives the wizard state; hasPlatform(), onReview();
   // showReview() and startOver() draw; createConfig() saves and resolves
-  // true once saved; open() starts opening a file; setStatus(text).
+  // true once saved; open() starts opening a file; openHandedOver() opens the
+  // document that the host was handed after start; setStatus(text).
   function attach(engine) {
     wizard = engine;
     settle();
@@ -159,6 +160,7 @@
       hostWindow.on('file-open', () => wizard.open());
       hostWindow.on('file-save', save);
       hostWindow.on('start-over', startOver);
+      hostWindow.on('document-handed-over', () => wizard.openHandedOver());
     }
     document.addEventListener('keydown', onShortcut);
     window.addEventListener('beforeunload', onBeforeUnload);

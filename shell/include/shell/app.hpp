@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/assets.hpp"
+#include "shell/dialog.hpp"
 #include "shell/error.hpp"
 #include "shell/facility.hpp"
 #include "shell/invocation.hpp"
@@ -28,6 +29,18 @@ using CommandHandler = std::function<Handled(Invocation)>;
 struct HostCommands {
   std::span<const PageCommand> names;
   CommandHandler handler;
+};
+
+// Takes a document that the desktop hands the running application to open:
+// the file manager's open request, or a later start of the program given a
+// file while this one runs. Called on the main thread; must not block.
+using DocumentHandler = std::function<void(FileLocation)>;
+
+// The documents that the program was started with (its command line), which
+// the host takes itself, and what takes those handed over later.
+struct Documents {
+  std::vector<FileLocation> at_start;
+  DocumentHandler handler;
 };
 
 // Called once while the application is built, on the main thread, before any
@@ -63,6 +76,12 @@ class AppBuilder {
   // `handler` takes their calls. `commands` must outlive the App.
   AppBuilder& command_handler(std::span<const PageCommand> commands, CommandHandler handler);
   AppBuilder& menu_hook(MenuHook hook);
+  // The documents of this start, and what takes a document handed over once
+  // the application runs. Where an application runs once for its user (GTK),
+  // a later start hands its documents to the running one and opens nothing.
+  // Once the handler has taken a document, the page of the window brought
+  // forward for it is told, and asks the host for it (shell/README.md).
+  AppBuilder& documents(Documents documents);
 
   // Creates the event loop and the application handle, calls the menu hook,
   // initialises the facilities. `settings` and `assets` must outlive the App.
@@ -72,6 +91,7 @@ class AppBuilder {
   std::vector<std::unique_ptr<Facility>> facilities_;
   HostCommands host_commands_;
   MenuHook menu_hook_;
+  Documents documents_;
 };
 
 }  // namespace shell

@@ -50,6 +50,10 @@ class FileLocation {
  public:
   explicit FileLocation(std::string uri) : uri_(std::move(uri)) {}
 
+  // The file: URI of an absolute local path, every byte but the unreserved
+  // ones and "/" percent-encoded; to_path() gives the path back.
+  static FileLocation of_path(const std::filesystem::path& path);
+
   const std::string& uri() const { return uri_; }
 
   // The local file-system path of the location; an error when it names no
