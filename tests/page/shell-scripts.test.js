@@ -3,24 +3,19 @@
 // installs it: the file called with its values as JSON, before any script of
 // the page, over a script message handler that behaves as WebKit's does.
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { before, after, test } = require('node:test');
-const { chromium } = require('playwright-core');
-const { ROOT, findOnPath } = require('./support/browser');
+const { test } = require('node:test');
+const { useBrowser } = require('./support/browser');
+const { shellScript } = require('./support/shell-scripts');
 
-const SCRIPTS = path.join(ROOT, 'shell', 'scripts');
+const browser = useBrowser();
+
 // The page is served from here, so that the bridge can be handed an address
 // that it is on, or one that it is not.
-const ORIGIN = 'http://app.test';
+const PAGE = 'http://app.test/index.html';
 const HERE = { protocol: 'http:', host: 'app.test', handler: 'gcw' };
 
 // The shell's own values: the application's address and the handler's name.
 const SHELL_BRIDGE = { protocol: 'gcw:', host: 'app', handler: 'gcw' };
-
-function shellScript(file, values = {}) {
-  return fs.readFileSync(path.join(SCRIPTS, file), 'utf8') + '(' + JSON.stringify(values) + ');\n';
-}
 
 // window.webkit.messageHandlers.gcw as WebKit gives it: postMessage takes what
 // it can copy and answers with a promise; a message that it cannot copy is
@@ -51,30 +46,9 @@ const RECORDING_CORE = `(() => {
   window.__HOST__ = { core: { invoke(command, args) { calls.push([command, args]); return Promise.resolve(null); } } };
 })();`;
 
-let browser;
-before(async () => {
-  browser = await chromium.launch({ executablePath: findOnPath('chromium') });
-});
-after(async () => {
-  if (browser) await browser.close();
-});
-
-// A blank page of ORIGIN with `scripts` run before its own, in order.
-async function open(t, scripts) {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  page.setDefaultTimeout(10000);
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error));
-  t.after(async () => {
-    await context.close();
-    if (errors.length > 0) throw new Error('page errors: ' + errors.join('; '));
-  });
-  await page.route(ORIGIN + '/**', (route) =>
-    route.fulfill({ contentType: 'text/html', body: '<!DOCTYPE html><title>page</title>' }));
-  for (const content of scripts) await page.addInitScript({ content });
-  await page.goto(ORIGIN + '/index.html');
-  return page;
+// A blank page with `scripts` run before its own, in order.
+function open(t, scripts) {
+  return browser.open(t, { blank: PAGE, initScripts: scripts });
 }
 
 function bridge(t, values = HERE) {

@@ -55,10 +55,4 @@ consteval CommandTable<Handler, N> command_table(const TableRow<Handler> (&rows)
   return CommandTable<Handler, N>(rows);
 }
 
-// The command's own name in a facility's call "<facility>.<name>".
-constexpr std::string_view facility_command_name(std::string_view called) {
-  const auto dot = called.find('.');
-  return dot == std::string_view::npos ? std::string_view{} : called.substr(dot + 1);
-}
-
 }  // namespace shell

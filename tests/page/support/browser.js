@@ -36,7 +36,8 @@ function useBrowser() {
   });
 
   // options: viewport, initScripts (script texts run before the page's own),
-  // clock (a Date that Date.now() stays at).
+  // clock (a Date that Date.now() stays at), blank (an http address served
+  // as an empty page, opened in place of the wizard).
   async function open(t, options = {}) {
     const context = await browser.newContext({
       viewport: options.viewport || HOST_WINDOW,
@@ -52,7 +53,11 @@ function useBrowser() {
     });
     if (options.clock) await page.clock.setFixedTime(options.clock);
     for (const content of options.initScripts || []) await page.addInitScript({ content });
-    await page.goto(PAGE_URL);
+    if (options.blank) {
+      await page.route(options.blank, (route) =>
+        route.fulfill({ contentType: 'text/html', body: '<!DOCTYPE html><title>blank</title>' }));
+    }
+    await page.goto(options.blank || PAGE_URL);
     return page;
   }
 
