@@ -609,13 +609,7 @@
   // A long document is shown in parts: laying it all out at once kept the
   // page from answering for seconds.
   function showDocument(output, text) {
-    const parts = TLXDocumentView.partsOf(text, TLXMarks.draw);
-    if (text.length <= READ_AT_ONCE) {
-      output.append(...[...parts].flat());
-      return;
-    }
-    output.append(...parts.next().value);
-    showRestLater(output, parts);
+    TLXDocumentView.show(output, text, TLXMarks.draw);
   }
 
   // The document built in tasks, then shown, and then the notes after
@@ -629,15 +623,6 @@
     showDocument(output, text);
     output.removeAttribute('aria-busy');
     if (copyRow) renderNotesLater(copyRow);
-  }
-
-  // The rest of the document, a part a task, while this Review is shown.
-  async function showRestLater(output, parts) {
-    for (const part of parts) {
-      await TLXSteps.nextTask();
-      if (!output.isConnected) return;
-      output.append(...part);
-    }
   }
 
   // ---- Review: copying and notes -----------------------------------------
