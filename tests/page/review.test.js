@@ -423,7 +423,11 @@ test('10 profiles and 10 proxies, all noted: the document first; the time the no
     return { notes: TLXReviewNotes.notesFor(answers).map((note) => note.text), times };
   }, CROWDED);
   assert.deepEqual(shown, notes);
-  assert.equal(shown.length, 39, 'every card carries a note');
+  // Every card carries a note of each kind, said once for all the cards.
+  assert.deepEqual(shown.map((note) => note.split(/[:.]/)[0]), [
+    'Proxies 1\u201310', 'Proxies 1\u201310', 'Proxies 4, 6, 8 and 10 have the same address and port as Proxy 2',
+    'Profiles 1\u201310', 'Profiles 4, 6, 8 and 10 have the same name as Profile 2', 'URL / SiteTag',
+  ]);
   t.diagnostic(`notes for 10 profiles and 10 proxies: ${times[4].toFixed(3)} ms a build ` +
     `(median of 9 batches of 50; slowest batch ${times[8].toFixed(3)} ms a build)`);
 });

@@ -709,7 +709,7 @@
   let notesInPlace = false;
 
   function renderNotes(body) {
-    drawNotes(body, TLXReviewNotes.notesFor(state),
+    drawNotes(body, TLXReviewNotes.notesFor(state, asOpened(opened)),
       opened && TLXReviewNotes.changesSince(answersFrom(opened.answers), state));
   }
 
@@ -726,7 +726,7 @@
   async function renderNotesLater(copyRow) {
     const shown = () => copyRow.isConnected;
     await TLXSteps.nextTask();
-    const notes = await TLXSteps.inTasks(TLXReviewNotes.notesInSteps(state), shown);
+    const notes = await TLXSteps.inTasks(TLXReviewNotes.notesInSteps(state, asOpened(opened)), shown);
     const changes = opened && await TLXSteps.inTasks(
       TLXReviewNotes.changesInSteps(answersFrom(opened.answers), state), shown);
     if (!shown()) return;
@@ -1481,6 +1481,12 @@
     };
   }
 
+  // An opened file (or null) as the notes take it: its name and the answers
+  // it gave.
+  function asOpened(file) {
+    return file && { name: file.name, answers: answersFrom(file.answers) };
+  }
+
   function plainAnswers(answers) {
     return { ...answers, settings: [...answers.settings] };
   }
@@ -1495,7 +1501,7 @@
       return { answers: plainAnswers(read.answers), notKept: read.notKept };
     },
     build: (answers) => buildConfig(answersFrom(answers)),
-    notes: (answers) => TLXReviewNotes.notesFor(answersFrom(answers)),
+    notes: (answers, file = null) => TLXReviewNotes.notesFor(answersFrom(answers), asOpened(file)),
     changes: (before, now) => TLXReviewNotes.changesSince(answersFrom(before), answersFrom(now)),
   });
 
