@@ -79,7 +79,8 @@ test('Ctrl+Home and Ctrl+End by key move through the region; other keys are the 
   assert.deepEqual(await pre.evaluate(whereAmI), { caret: 0, atEnd: false, atStart: true, focused: true });
   // Shift+Ctrl+End selects as the browser does; the caret is not moved here.
   const prevented = await pre.evaluate((element) => {
-    const event = new KeyboardEvent('keydown', { key: 'End', ctrlKey: true, shiftKey: true, bubbles: true, cancelable: true });
+    const event = new KeyboardEvent('keydown',
+      { key: 'End', ctrlKey: true, shiftKey: true, bubbles: true, cancelable: true });
     element.dispatchEvent(event);
     return event.defaultPrevented;
   });

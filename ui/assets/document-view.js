@@ -46,7 +46,9 @@
   }
 
   function appendAll(parent, nodes) {
-    for (let at = 0; at < nodes.length; at += APPEND_SLICE) parent.append(...nodes.slice(at, at + APPEND_SLICE));
+    for (let at = 0; at < nodes.length; at += APPEND_SLICE) {
+      parent.append(...nodes.slice(at, at + APPEND_SLICE));
+    }
   }
 
   function blockOf(lines, draw) {

@@ -59,9 +59,11 @@
 
   function severalNote(members) {
     const { card, say, value } = members[0];
-    const text = say(PLURALS[card.noun] + ' ' + numbersListed(members.map((member) => member.card.number)), true);
+    const numbers = members.map((member) => member.card.number);
+    const text = say(PLURALS[card.noun] + ' ' + numbersListed(numbers), true);
     if (value === undefined) return note(text);
-    return note(text + ' ' + members.map((member) => nameOf(member.card) + ': ' + member.value).join('; ') + '.');
+    const values = members.map((member) => nameOf(member.card) + ': ' + member.value);
+    return note(text + ' ' + values.join('; ') + '.');
   }
 
   // Notes of one kind and text on several cards become one, where the
@@ -175,9 +177,10 @@
     if (typeof value === 'number' && value >= PORT_MIN && value <= PORT_MAX) return null;
     const isNumber = typeof value === 'number';
     const range = ' is not a number from ' + PORT_MIN + ' to ' + PORT_MAX + '; it is written as ';
-    return cardNote(card, (label, several) => (several
+    const say = (label, several) => (several
       ? label + ': the port' + range + (isNumber ? 'a number' : 'text') + '.'
-      : label + ': port "' + port + '"' + range + (isNumber ? 'the number ' + value : 'text') + '.'), '"' + port + '"');
+      : label + ': port "' + port + '"' + range + (isNumber ? 'the number ' + value : 'text') + '.');
+    return cardNote(card, say, '"' + port + '"');
   }
 
   const PROXY_FIELD_WORDS = [['port', 'a port'], ['username', 'a user name'], ['password', 'a password']];
@@ -213,7 +216,8 @@
 
   function leftOutProxyNote(card, record) {
     const holds = proxyHolds(record);
-    return holds === '' ? null : cardNote(card, (label, several) => leftOutSaid(label, holds, NO_ADDRESS, several) + '.');
+    if (holds === '') return null;
+    return cardNote(card, (label, several) => leftOutSaid(label, holds, NO_ADDRESS, several) + '.');
   }
 
   // "Proxy 3 has no address.", "Proxies 3 and 4 have no address."
