@@ -8,6 +8,7 @@ const { audit } = require('./support/axe');
 const { bridgeScript, saveCalls } = require('./support/bridge');
 const { checkWellFormedXml, parseDocument, readPlist } = require('./support/documents');
 const { focused, tabTo } = require('./support/keyboard');
+const o = require('./support/opening');
 const w = require('./support/wizard');
 const { STORED_UNENCRYPTED, leftOut } = require('./tables/notes');
 
@@ -453,3 +454,27 @@ test('making the notes and the changes changes no answer, and what they give is 
   });
   assert.deepEqual(outcome, { unchanged: true, frozen: true, some: true });
 });
+
+test('after an open, a carried setting as the file gave it names the file; once chosen again, its platform',
+  async (t) => {
+    const page = await browser.open(t);
+    const text = JSON.stringify({ settings: { 'hide-dock-icon': true, 'enforce-tls-1-3': true } });
+    await o.dropFiles(page, [{ name: 'corp.tlxc', text }]);
+    await page.locator('#step-body h1', { hasText: 'Review & Finish' }).waitFor();
+    const carried = (label, os, origin) => `${label} is not offered for ${os} but is written: ${origin}.`;
+    await w.chooseOs(page, 'ios');
+    await w.goToStep(page, 'Review & Finish');
+    assert.deepEqual(await notesShown(page), [
+      carried('hide-dock-icon (macOS only)', 'iOS', 'it was in corp.tlxc'),
+      carried('enforce-tls-1.3', 'iOS', 'it was in corp.tlxc'),
+    ]);
+    await w.chooseOs(page, 'macos');
+    await w.goToStep(page, 'Settings');
+    await w.chooseSetting(page, 'hide-dock-icon (macOS only)', 'No');
+    await w.chooseOs(page, 'ios');
+    await w.goToStep(page, 'Review & Finish');
+    assert.deepEqual(await notesShown(page), [
+      carried('hide-dock-icon (macOS only)', 'iOS', 'it was chosen for macOS'),
+      carried('enforce-tls-1.3', 'iOS', 'it was in corp.tlxc'),
+    ]);
+  });
