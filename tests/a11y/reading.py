@@ -25,9 +25,9 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 REGION = "Configuration document"
-CONTROL_MASK = 1 << 2
+CONTROL_MASK = 1 << 2  # X's ControlMask, locked while End is pressed
 END = 0xFF57
-# The document's tail, from the region's last part in the tree.
+# How much of the end of the region's text is read to find a line there.
 TAIL = 4096
 
 
@@ -48,8 +48,8 @@ def read(accessible):
 
 
 def tail_of(accessible):
-    """The end of the text in `accessible`'s tree: the last object with text
-    in it, read backwards until TAIL characters are found."""
+    """The last TAIL characters of the text in `accessible`'s tree, read from
+    its last object back."""
     found = ""
     for part in reversed([accessible, *descendants(accessible)]):
         text = part.queryText()
