@@ -69,6 +69,21 @@ def test_the_largest_document_the_wizard_makes_is_read_whole(tmp_path):
     assert read == document
 
 
+def test_a_document_of_nearly_256_kib_is_read_whole(tmp_path):
+    # Of more cards than are built at once, so built after Review shows.
+    document = {"profiles": [{"profile_name": f"Site {n}", "profile_path": f"/profiles/site{n}.tlx"}
+                             for n in range(1400)]}
+    path = tmp_path / "near.plist"
+    path.write_bytes(plistlib.dumps(document))
+    record = reading("whole", path, tmp_path)
+    assert record["shown"] and record["region"], "the region is not in the tree"
+    text = record["text"]
+    assert 200 * 1024 < len(text) <= 256 * 1024
+    read = plistlib.loads(text.encode())
+    del read["modifiedWhen"]
+    assert read == document
+
+
 def test_the_end_of_a_4_mib_document_is_read_after_ctrl_end(four_mib, tmp_path):
     path, count = four_mib
     last = f"<string>/profiles/site{count - 1}.tlx</string>"
