@@ -126,10 +126,10 @@ def press_key(name):
 class Wizard:
     """The running wizard as AT-SPI shows it."""
 
-    def __init__(self, listener):
+    def __init__(self, listener, args=()):
         self.listener = listener
         env = {key: value for key, value in os.environ.items() if key != "ATSPI_NO_CACHE"}
-        self.process = subprocess.Popen([str(APP)], env=env, stdout=subprocess.DEVNULL)
+        self.process = subprocess.Popen([str(APP), *args], env=env, stdout=subprocess.DEVNULL)
         self.application = wait_for(self._application)
         # The page is shown once its first heading is in the tree. The view's
         # first document can be an empty one that the page's then replaces,

@@ -161,14 +161,17 @@ test('a carriage return opened from a property list is saved as it was', async (
   assert.deepEqual(readPlist(shown).profiles, [{ profile_name: 'line1\rline2', profile_path: 'a\r\nb' }]);
 });
 
-test('a long document shows whole, in blocks laid out only while in view', async (t) => {
+test('a document over 256 KiB shows whole, in blocks laid out only while in view', async (t) => {
   const page = await openPage(t);
   await w.chooseOs(page, 'windows');
-  const profiles = Array.from({ length: 2000 }, (_, i) => ({ profile_name: `Site ${i}`, profile_path: `C:\\p\\${i}.tlx` }));
+  const profiles = Array.from({ length: 4000 }, (_, i) => ({ profile_name: `Site ${i}`, profile_path: `C:\\p\\${i}.tlx` }));
   const text = JSON.stringify({ profiles }, null, 2);
   await o.openThroughHost(page, o.hostFile('/srv/long.tlxc', text));
   await w.waitForStatus(page, 'Opened long.tlxc.');
-  const shown = await page.locator('pre.output:not([aria-busy])').evaluate((pre) => ({
+  // Its later parts are added a part a task.
+  await page.waitForFunction((length) => document.querySelector('pre.output').textContent.length === length,
+    text.length);
+  const shown = await page.locator('pre.output').evaluate((pre) => ({
     text: pre.textContent,
     blocks: Array.from(pre.children, (block) => [block.className, getComputedStyle(block).contentVisibility]),
   }));
@@ -177,7 +180,7 @@ test('a long document shows whole, in blocks laid out only while in view', async
   assert.ok(shown.blocks.every(([name, visibility]) => name === 'output-block' && visibility === 'auto'));
   // The last line is there to scroll to.
   await page.locator('pre.output').evaluate((pre) => { pre.scrollTop = pre.scrollHeight; });
-  await page.locator('pre.output').getByText('"profile_path": "C:\\\\p\\\\1999.tlx"').waitFor();
+  await page.locator('pre.output').getByText('"profile_path": "C:\\\\p\\\\3999.tlx"').waitFor();
 });
 
 // Far past the part of a text that is read in one step.

@@ -8,6 +8,7 @@ const { audit } = require('./support/axe');
 const { bridgeScript, saveCalls } = require('./support/bridge');
 const { checkWellFormedXml, parseDocument, readPlist } = require('./support/documents');
 const { focused, tabTo } = require('./support/keyboard');
+const o = require('./support/opening');
 const w = require('./support/wizard');
 const { STORED_UNENCRYPTED, leftOut } = require('./tables/notes');
 
@@ -423,7 +424,11 @@ test('10 profiles and 10 proxies, all noted: the document first; the time the no
     return { notes: TLXReviewNotes.notesFor(answers).map((note) => note.text), times };
   }, CROWDED);
   assert.deepEqual(shown, notes);
-  assert.equal(shown.length, 39, 'every card carries a note');
+  // Every card carries a note of each kind, said once for all the cards.
+  assert.deepEqual(shown.map((note) => note.split(/[:.]/)[0]), [
+    'Proxies 1\u201310', 'Proxies 1\u201310', 'Proxies 4, 6, 8 and 10 have the same address and port as Proxy 2',
+    'Profiles 1\u201310', 'Profiles 4, 6, 8 and 10 have the same name as Profile 2', 'URL / SiteTag',
+  ]);
   t.diagnostic(`notes for 10 profiles and 10 proxies: ${times[4].toFixed(3)} ms a build ` +
     `(median of 9 batches of 50; slowest batch ${times[8].toFixed(3)} ms a build)`);
 });
@@ -449,3 +454,27 @@ test('making the notes and the changes changes no answer, and what they give is 
   });
   assert.deepEqual(outcome, { unchanged: true, frozen: true, some: true });
 });
+
+test('after an open, a carried setting as the file gave it names the file; once chosen again, its platform',
+  async (t) => {
+    const page = await browser.open(t);
+    const text = JSON.stringify({ settings: { 'hide-dock-icon': true, 'enforce-tls-1-3': true } });
+    await o.dropFiles(page, [{ name: 'corp.tlxc', text }]);
+    await page.locator('#step-body h1', { hasText: 'Review & Finish' }).waitFor();
+    const carried = (label, os, origin) => `${label} is not offered for ${os} but is written: ${origin}.`;
+    await w.chooseOs(page, 'ios');
+    await w.goToStep(page, 'Review & Finish');
+    assert.deepEqual(await notesShown(page), [
+      carried('hide-dock-icon (macOS only)', 'iOS', 'it was in corp.tlxc'),
+      carried('enforce-tls-1.3', 'iOS', 'it was in corp.tlxc'),
+    ]);
+    await w.chooseOs(page, 'macos');
+    await w.goToStep(page, 'Settings');
+    await w.chooseSetting(page, 'hide-dock-icon (macOS only)', 'No');
+    await w.chooseOs(page, 'ios');
+    await w.goToStep(page, 'Review & Finish');
+    assert.deepEqual(await notesShown(page), [
+      carried('hide-dock-icon (macOS only)', 'iOS', 'it was chosen for macOS'),
+      carried('enforce-tls-1.3', 'iOS', 'it was in corp.tlxc'),
+    ]);
+  });

@@ -609,13 +609,7 @@
   // A long document is shown in parts: laying it all out at once kept the
   // page from answering for seconds.
   function showDocument(output, text) {
-    const parts = TLXDocumentView.partsOf(text, TLXMarks.draw);
-    if (text.length <= READ_AT_ONCE) {
-      output.append(...[...parts].flat());
-      return;
-    }
-    output.append(...parts.next().value);
-    showRestLater(output, parts);
+    TLXDocumentView.show(output, text, TLXMarks.draw);
   }
 
   // The document built in tasks, then shown, and then the notes after
@@ -629,15 +623,6 @@
     showDocument(output, text);
     output.removeAttribute('aria-busy');
     if (copyRow) renderNotesLater(copyRow);
-  }
-
-  // The rest of the document, a part a task, while this Review is shown.
-  async function showRestLater(output, parts) {
-    for (const part of parts) {
-      await TLXSteps.nextTask();
-      if (!output.isConnected) return;
-      output.append(...part);
-    }
   }
 
   // ---- Review: copying and notes -----------------------------------------
@@ -724,7 +709,7 @@
   let notesInPlace = false;
 
   function renderNotes(body) {
-    drawNotes(body, TLXReviewNotes.notesFor(state),
+    drawNotes(body, TLXReviewNotes.notesFor(state, asOpened(opened)),
       opened && TLXReviewNotes.changesSince(answersFrom(opened.answers), state));
   }
 
@@ -741,7 +726,7 @@
   async function renderNotesLater(copyRow) {
     const shown = () => copyRow.isConnected;
     await TLXSteps.nextTask();
-    const notes = await TLXSteps.inTasks(TLXReviewNotes.notesInSteps(state), shown);
+    const notes = await TLXSteps.inTasks(TLXReviewNotes.notesInSteps(state, asOpened(opened)), shown);
     const changes = opened && await TLXSteps.inTasks(
       TLXReviewNotes.changesInSteps(answersFrom(opened.answers), state), shown);
     if (!shown()) return;
@@ -1497,6 +1482,12 @@
     };
   }
 
+  // An opened file (or null) as the notes take it: its name and the answers
+  // it gave.
+  function asOpened(file) {
+    return file && { name: file.name, answers: answersFrom(file.answers) };
+  }
+
   function plainAnswers(answers) {
     return { ...answers, settings: [...answers.settings] };
   }
@@ -1511,7 +1502,7 @@
       return { answers: plainAnswers(read.answers), notKept: read.notKept };
     },
     build: (answers) => buildConfig(answersFrom(answers)),
-    notes: (answers) => TLXReviewNotes.notesFor(answersFrom(answers)),
+    notes: (answers, file = null) => TLXReviewNotes.notesFor(answersFrom(answers), asOpened(file)),
     changes: (before, now) => TLXReviewNotes.changesSince(answersFrom(before), answersFrom(now)),
   });
 

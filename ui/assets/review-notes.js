@@ -26,10 +26,81 @@
     return Object.freeze({ text, leaveOut: Object.freeze({ key, label, name: 'Leave out ' + label }) });
   }
 
+  // A note on one card that is said once for all the cards it is true of:
+  // `say(label, several)` is its text for the card or the cards that `label`
+  // names, and `value` this card's own value that the text quotes, which
+  // the note on several cards lists after it.
+  function cardNote(card, say, value) {
+    return { card, say, value };
+  }
+
+  const PLURALS = { Proxy: 'Proxies', Profile: 'Profiles' };
+
+  function cardOf(noun, index) {
+    return { noun, number: index + 1 };
+  }
+
+  function nameOf(card) {
+    return card.noun + ' ' + card.number;
+  }
+
+  // "1–4 and 7", "2, 3 and 5": a run of three or more as a range.
+  function numbersListed(numbers) {
+    const words = [];
+    for (let at = 0; at < numbers.length;) {
+      let end = at;
+      while (end + 1 < numbers.length && numbers[end + 1] === numbers[end] + 1) end += 1;
+      if (end - at >= 2) words.push(numbers[at] + '\u2013' + numbers[end]);
+      else words.push(...numbers.slice(at, end + 1));
+      at = end + 1;
+    }
+    return listed(words.map(String));
+  }
+
+  function severalNote(members) {
+    const { card, say, value } = members[0];
+    const numbers = members.map((member) => member.card.number);
+    const text = say(PLURALS[card.noun] + ' ' + numbersListed(numbers), true);
+    if (value === undefined) return note(text);
+    const values = members.map((member) => nameOf(member.card) + ': ' + member.value);
+    return note(text + ' ' + values.join('; ') + '.');
+  }
+
+  // Notes of one kind and text on several cards become one, where the
+  // first of them stands; a note on one card alone reads as it is.
+  function groupedByKind(notes) {
+    const kinds = new Map();
+    const order = [];
+    for (const found of notes) {
+      if (found === null) continue;
+      if (!found.card) {
+        order.push([found]);
+        continue;
+      }
+      const kind = found.card.noun + '\n' + found.say('', true);
+      if (!kinds.has(kind)) {
+        kinds.set(kind, []);
+        order.push(kinds.get(kind));
+      }
+      kinds.get(kind).push(found);
+    }
+    return order.map((members) => {
+      if (!members[0].card) return members[0];
+      if (members.length === 1) return note(members[0].say(nameOf(members[0].card), false));
+      return severalNote(members);
+    });
+  }
+
   // "a port", "a port and a password", "a port, a user name and a password".
   function listed(words) {
     if (words.length < 2) return words.join('');
     return words.slice(0, -1).join(', ') + ' and ' + words[words.length - 1];
+  }
+
+  // Whether the setting holds what the opened file gave it.
+  function isFromFile(opened, key, value) {
+    return opened !== null && opened.answers.settings.has(key) &&
+      JSON.stringify(opened.answers.settings.get(key)) === JSON.stringify(value);
   }
 
   function offeredOn(key) {
@@ -40,9 +111,9 @@
   // A choice that the Settings step of the platform now chosen does not show
   // can be neither seen nor withdrawn there, so its note withdraws it.
   // "user_restrictions" has no place in the global config file.
-  function carriedSettingNotes(answers, here) {
+  function carriedSettingNotes(answers, here, opened) {
     const notes = [];
-    for (const key of answers.settings.keys()) {
+    for (const [key, value] of answers.settings) {
       if (here.settings.some((setting) => setting.key === key)) continue;
       if (key === 'user_restrictions' && here.output !== 'plist') continue;
       const offering = offeredOn(key);
@@ -50,18 +121,34 @@
       let origin = 'no platform offers it';
       if (offering.length === 1) origin = 'it was chosen for ' + offering[0].entry.label;
       if (offering.length > 1) origin = 'it was chosen for another platform';
+      if (offering.length > 0 && isFromFile(opened, key, value)) origin = 'it was in ' + opened.name;
       notes.push(leaveOutNote(label + ' is not offered for ' + here.label + ' but is written: ' +
         origin + '.', key, label));
     }
     return notes;
   }
 
+  function charactersLeftOut(count) {
+    return count === 1
+      ? '1 character that a property list cannot hold is left out.'
+      : count + ' characters that a property list cannot hold are left out.';
+  }
+
   function leftOutNote(label, text) {
     const count = TLXPlist.countLeftOut(text);
+    return count === 0 ? null : note(label + ': ' + charactersLeftOut(count));
+  }
+
+  function leftOutCardNote(card, field, text) {
+    const count = TLXPlist.countLeftOut(text);
     if (count === 0) return null;
-    return note(label + ': ' + (count === 1
-      ? '1 character that a property list cannot hold is left out.'
-      : count + ' characters that a property list cannot hold are left out.'));
+    return cardNote(card, (label, several) => label + ', ' + field + ': ' + (several
+      ? 'characters that a property list cannot hold are left out.'
+      : charactersLeftOut(count)), count === 1 ? '1 character' : count + ' characters');
+  }
+
+  function leftOutCardNotes(card, texts) {
+    return Object.entries(texts).map(([field, text]) => leftOutCardNote(card, field, text));
   }
 
   // A text that holds a character which changes how it reads (marks.js),
@@ -72,7 +159,10 @@
   }
 
   function markNotes(card, texts) {
-    return Object.entries(texts).map(([field, text]) => markNote(card + ', ' + field, text));
+    return Object.entries(texts).map(([field, text]) => {
+      const found = TLXMarks.note(field, text);
+      return found === null ? null : cardNote(card, (label) => label + ', ' + found);
+    });
   }
 
   // Only an opened file gives a setting a key or a text of its own.
@@ -85,35 +175,54 @@
     if (!port) return null;
     const value = portValue(port);
     if (typeof value === 'number' && value >= PORT_MIN && value <= PORT_MAX) return null;
-    const written = typeof value === 'number' ? 'the number ' + value : 'text';
-    return note(card + ': port "' + port + '" is not a number from ' + PORT_MIN + ' to ' +
-      PORT_MAX + '; it is written as ' + written + '.');
+    const isNumber = typeof value === 'number';
+    const range = ' is not a number from ' + PORT_MIN + ' to ' + PORT_MAX + '; it is written as ';
+    const say = (label, several) => (several
+      ? label + ': the port' + range + (isNumber ? 'a number' : 'text') + '.'
+      : label + ': port "' + port + '"' + range + (isNumber ? 'the number ' + value : 'text') + '.');
+    return cardNote(card, say, '"' + port + '"');
   }
 
   const PROXY_FIELD_WORDS = [['port', 'a port'], ['username', 'a user name'], ['password', 'a password']];
+
+  // What a proxy card holds that is worth a word; '' for nothing.
+  function proxyHolds(record) {
+    const held = PROXY_FIELD_WORDS.filter(([field]) => trimmed(record[field]) !== '')
+      .map(([, words]) => words);
+    if (held.length > 0) return listed(held);
+    return record.basicAuth === true ? 'Basic auth set to Yes' : '';
+  }
+
+  function leftOutSaid(label, holds, lacks, several) {
+    return label + (several ? ' have ' : ' has ') + holds + ' but ' + lacks + ', so ' +
+      (several ? 'they are' : 'it is') + ' left out';
+  }
+
+  const NO_ADDRESS = 'no name and no address';
+  const NO_PATH = 'no name and no path';
+  const KILL_SWITCH = 'the kill switch ticked';
 
   // Why a card without a name and a host, which is not written at all, is
   // left out; '' when it holds nothing worth a word. The "Not kept" list of
   // an opened file says it in the same words.
   function leftOutProxyText(card, record) {
-    const held = PROXY_FIELD_WORDS.filter(([field]) => trimmed(record[field]) !== '')
-      .map(([, words]) => words);
-    if (held.length > 0) return card + ' has ' + listed(held) + ' but no name and no address, so it is left out';
-    if (record.basicAuth === true) {
-      return card + ' has Basic auth set to Yes but no name and no address, so it is left out';
-    }
-    return '';
+    const holds = proxyHolds(record);
+    return holds === '' ? '' : leftOutSaid(card, holds, NO_ADDRESS, false);
   }
 
   function leftOutProfileText(card, record) {
-    return record.killSwitch === true
-      ? card + ' has the kill switch ticked but no name and no path, so it is left out'
-      : '';
+    return record.killSwitch === true ? leftOutSaid(card, KILL_SWITCH, NO_PATH, false) : '';
   }
 
   function leftOutProxyNote(card, record) {
-    const text = leftOutProxyText(card, record);
-    return text === '' ? null : note(text + '.');
+    const holds = proxyHolds(record);
+    if (holds === '') return null;
+    return cardNote(card, (label, several) => leftOutSaid(label, holds, NO_ADDRESS, several) + '.');
+  }
+
+  // "Proxy 3 has no address.", "Proxies 3 and 4 have no address."
+  function hasNote(card, what) {
+    return cardNote(card, (label, several) => label + (several ? ' have ' : ' has ') + what + '.');
   }
 
   // The first card of each key, to name it in the notes of the later ones.
@@ -130,29 +239,29 @@
     const first = firstOf(JSON.stringify([texts.host, portValue(texts.port)]), index, seen);
     if (first === null) return null;
     const other = 'Proxy ' + (first + 1);
-    return note(texts.port
-      ? card + ' has the same address and port as ' + other + '.'
-      : card + ' has the same address as ' + other + ', and neither has a port.');
+    if (texts.port) return hasNote(card, 'the same address and port as ' + other);
+    return cardNote(card, (label, several) => label + (several
+      ? ' have the same address as ' + other + ', and none has a port.'
+      : ' has the same address as ' + other + ', and neither has a port.'));
   }
 
   // What the program does about it when it saves (the page asks for it).
   const OWNER_ONLY = ' A new file holding it is created readable only by its owner.';
 
   function proxyCardNotes(record, index, isPlist, seen) {
-    const card = 'Proxy ' + (index + 1);
+    const card = cardOf('Proxy', index);
     const texts = proxyTexts(record);
     if (!texts) return [leftOutProxyNote(card, record)];
     const notes = [];
-    if (!texts.host) notes.push(note(card + ' has no address.'));
+    if (!texts.host) notes.push(hasNote(card, 'no address'));
     notes.push(portNote(card, texts.port));
     if (texts.password) {
-      notes.push(note(card + (isPlist
+      const stored = isPlist
         ? ': the password is stored in the managed app configuration, which the device keeps unencrypted.'
-        : ': the password is stored in the file as plain text.') + OWNER_ONLY));
+        : ': the password is stored in the file as plain text.';
+      notes.push(cardNote(card, (label) => label + stored + OWNER_ONLY));
     }
-    if (isPlist) {
-      for (const [field, text] of Object.entries(texts)) notes.push(leftOutNote(card + ', ' + field, text));
-    }
+    if (isPlist) notes.push(...leftOutCardNotes(card, texts));
     notes.push(...markNotes(card, texts));
     notes.push(sameProxyNote(card, texts, index, seen));
     return notes;
@@ -173,30 +282,31 @@
   }
 
   function profileCardNote(card, texts) {
-    if (!texts.path) return note(card + ' has a name but no path.');
-    if (!texts.name) return note(card + ' has a path but no name.');
+    if (!texts.path) return hasNote(card, 'a name but no path');
+    if (!texts.name) return hasNote(card, 'a path but no name');
     return null;
+  }
+
+  function windowsPathNote(card, path, here) {
+    const rest = ' is a Windows path, but this document is for ' + here.label + '.';
+    return cardNote(card, (label, several) => label + ': ' + (several ? 'the path' : '"' + path + '"') + rest,
+      '"' + path + '"');
   }
 
   function profileCardNotes(answers, here, record, index, seen) {
     const isPlist = here.output === 'plist';
-    const card = 'Profile ' + (index + 1);
+    const card = cardOf('Profile', index);
     const texts = profileTexts(record);
     if (!texts) {
-      const text = here.killSwitch ? leftOutProfileText(card, record) : '';
-      return text === '' ? [] : [note(text + '.')];
+      if (!here.killSwitch || record.killSwitch !== true) return [];
+      return [cardNote(card, (label, several) => leftOutSaid(label, KILL_SWITCH, NO_PATH, several) + '.')];
     }
     const notes = [profileCardNote(card, texts)];
-    if (answers.os !== 'windows' && isWindowsPath(texts.path)) {
-      notes.push(note(card + ': "' + texts.path + '" is a Windows path, but this document is for ' +
-        here.label + '.'));
-    }
-    if (isPlist) {
-      for (const [field, text] of Object.entries(texts)) notes.push(leftOutNote(card + ', ' + field, text));
-    }
+    if (answers.os !== 'windows' && isWindowsPath(texts.path)) notes.push(windowsPathNote(card, texts.path, here));
+    if (isPlist) notes.push(...leftOutCardNotes(card, texts));
     notes.push(...markNotes(card, texts));
     const first = texts.name ? firstOf(texts.name, index, seen) : null;
-    if (first !== null) notes.push(note(card + ' has the same name as Profile ' + (first + 1) + '.'));
+    if (first !== null) notes.push(hasNote(card, 'the same name as Profile ' + (first + 1)));
     return notes;
   }
 
@@ -267,19 +377,20 @@
 
   // In the order of the document: settings, proxies, profiles, the URL /
   // SiteTag. `answers` is the wizard's state: os, url, profiles, proxies
-  // and the settings map.
-  function* notesInSteps(answers) {
+  // and the settings map; `opened`, after an open, the file's `name` and the
+  // `answers` it gave, in the same shape.
+  function* notesInSteps(answers, opened = null) {
     const here = TLX_DATA.platforms[answers.os];
     const isPlist = here.output === 'plist';
-    const notes = [...carriedSettingNotes(answers, here), ...settingMarkNotes(answers)];
+    const notes = [...carriedSettingNotes(answers, here, opened), ...settingMarkNotes(answers)];
     yield* proxyNotes(answers, isPlist, notes);
     yield* profileNotes(answers, here, notes);
     notes.push(...urlNotes(answers, isPlist));
-    return Object.freeze(notes.filter((found) => found !== null));
+    return Object.freeze(groupedByKind(notes));
   }
 
-  function notesFor(answers) {
-    return TLXSteps.finish(notesInSteps(answers));
+  function notesFor(answers, opened = null) {
+    return TLXSteps.finish(notesInSteps(answers, opened));
   }
 
   // ---- Changes since the file was opened ----------------------------------

@@ -2,10 +2,12 @@
 // The notes below the document on Review: each note, its condition and its
 // text, for the answers given, and answers that must give no note at all.
 // review.test.js shows them on the step. A note that acts is { text,
-// leaveOut: its button's accessible name }.
+// leaveOut: its button's accessible name }. Notes of one kind and text on
+// several cards are one note. An argument's `opened` is the file that was
+// opened: its name and the answers it gave.
 
-function page(answers) {
-  return TLXDocuments.notes(answers).map((note) =>
+function page({ opened, ...answers }) {
+  return TLXDocuments.notes(answers, opened).map((note) =>
     (note.leaveOut ? { text: note.text, leaveOut: note.leaveOut.name } : note.text));
 }
 
@@ -64,6 +66,19 @@ const NOTES = [
     os: 'ios',
     settings: [['user_restrictions', true], ['seamless-tunnel', true]],
   }, [carried('seamless-tunnel', 'iOS', 'it was chosen for another platform')]],
+  ['iOS: a setting as the opened file gave it names the file; one changed since was chosen', {
+    os: 'ios',
+    settings: [['enforce-tls-1-3', true], ['enable-dco', false], ['colour', 'blue'], ['hide-dock-icon', true]],
+    opened: {
+      name: 'corp.tlxc',
+      answers: { os: null, settings: [['enforce-tls-1-3', true], ['enable-dco', true], ['colour', 'blue']] },
+    },
+  }, [
+    carried('enforce-tls-1.3', 'iOS', 'it was in corp.tlxc'),
+    carried('enable-dco (Windows only)', 'iOS', 'it was chosen for Windows'),
+    carried('colour', 'iOS', 'no platform offers it'),
+    carried('hide-dock-icon (macOS only)', 'iOS', 'it was chosen for macOS'),
+  ]],
 
   ['proxy cards left out, by the fields that hold text, and one with no address', {
     os: 'windows',
@@ -92,10 +107,7 @@ const NOTES = [
   ['iOS: a profile with a kill switch alone is left out', {
     os: 'ios',
     profiles: [{ name: 'Corp', path: '/p/corp.tlx' }, { killSwitch: true }, { name: ' ', killSwitch: true }],
-  }, [
-    'Profile 2 has the kill switch ticked but no name and no path, so it is left out.',
-    'Profile 3 has the kill switch ticked but no name and no path, so it is left out.',
-  ]],
+  }, ['Profiles 2 and 3 have the kill switch ticked but no name and no path, so they are left out.']],
 
   ['the URL / SiteTag: every reason found', {
     os: 'windows', url: ' htps://vpn corp.example.com:99999 ',
@@ -129,12 +141,9 @@ const NOTES = [
       { name: 'f', path: 'profiles\\corp.tlx' },
       { name: 'g', path: 'C:corp.tlx' },
     ],
-  }, [
-    'Profile 1: "C:\\profiles\\corp.tlx" is a Windows path, but this document is for macOS.',
-    'Profile 2: "D:/profiles/corp.tlx" is a Windows path, but this document is for macOS.',
-    'Profile 3: "\\\\server\\share\\corp.tlx" is a Windows path, but this document is for macOS.',
-    'Profile 6: "profiles\\corp.tlx" is a Windows path, but this document is for macOS.',
-  ]],
+  }, ['Profiles 1\u20133 and 6: the path is a Windows path, but this document is for macOS. ' +
+    'Profile 1: "C:\\profiles\\corp.tlx"; Profile 2: "D:/profiles/corp.tlx"; ' +
+    'Profile 3: "\\\\server\\share\\corp.tlx"; Profile 6: "profiles\\corp.tlx".']],
   ['a Windows path in an iOS document', {
     os: 'ios', profiles: [{ name: 'Corp', path: ' C:\\profiles\\corp.tlx ' }],
   }, ['Profile 1: "C:\\profiles\\corp.tlx" is a Windows path, but this document is for iOS.']],
@@ -143,22 +152,22 @@ const NOTES = [
     os: 'macos',
     proxies: [{ name: 'a', host: 'h', password: 's3cret' }, { host: 'b', password: '   ' },
       { host: 'c', password: 'x' }],
-  }, [`Proxy 1: ${PLAIN_TEXT}`, `Proxy 3: ${PLAIN_TEXT}`]],
+  }, [`Proxies 1 and 3: ${PLAIN_TEXT}`]],
   ['iOS: a password is kept unencrypted', {
     os: 'ios',
     proxies: [{ name: 'a', host: 'h', password: 's3cret' }, { host: 'b', password: '   ' },
       { host: 'c', password: 'x' }],
-  }, [`Proxy 1: ${STORED_UNENCRYPTED}`, `Proxy 3: ${STORED_UNENCRYPTED}`]],
+  }, [`Proxies 1 and 3: ${STORED_UNENCRYPTED}`]],
+  ['passwords on cards 1 to 4 and 7: one note, the run of cards as a range', {
+    os: 'windows',
+    proxies: [1, 2, 3, 4, 5, 6, 7].map((n) => ({ host: `p${n}`, password: n === 5 || n === 6 ? '' : `s${n}` })),
+  }, [`Proxies 1\u20134 and 7: ${PLAIN_TEXT}`]],
 
   ['duplicate profile names, trimmed; case counts', {
     os: 'windows',
     profiles: [{ name: 'Corp', path: '/a.tlx' }, { name: 'Other', path: '/b.tlx' }, { name: ' Corp ', path: '/c.tlx' },
       { name: 'corp', path: '/d.tlx' }, { path: '/a.tlx' }, { name: 'Corp', path: '/e.tlx' }],
-  }, [
-    'Profile 3 has the same name as Profile 1.',
-    'Profile 5 has a path but no name.',
-    'Profile 6 has the same name as Profile 1.',
-  ]],
+  }, ['Profiles 3 and 6 have the same name as Profile 1.', 'Profile 5 has a path but no name.']],
   ['duplicate proxies: the same address and the same written port', {
     os: 'windows',
     proxies: [
@@ -172,6 +181,30 @@ const NOTES = [
   }, [
     'Proxy 2 has the same address and port as Proxy 1.',
     'Proxy 5 has the same address as Proxy 4, and neither has a port.',
+  ]],
+  ['the same address on several cards, with and without a port; cards of one other card each', {
+    os: 'macos',
+    proxies: [
+      { host: 'a', port: '80' }, { host: 'a', port: '80' }, { host: 'b' }, { host: 'b' }, { host: 'a', port: '80' },
+      { host: 'b' }, { host: 'c', port: '80' }, { host: 'c', port: '80' },
+    ],
+  }, [
+    'Proxies 2 and 5 have the same address and port as Proxy 1.',
+    'Proxies 4 and 6 have the same address as Proxy 3, and none has a port.',
+    'Proxy 8 has the same address and port as Proxy 7.',
+  ]],
+  ['cards left out for the same fields are one note; for other fields, another', {
+    os: 'windows',
+    proxies: [{ password: 'x' }, { port: '80', password: 'y' }, { password: 'z' }, { basicAuth: true },
+      { basicAuth: true }, { name: 'a' }, { name: 'b' }],
+    profiles: [{ name: 'p' }, { path: '/q' }, { name: 'r' }],
+  }, [
+    'Proxies 1 and 3 have a password but no name and no address, so they are left out.',
+    'Proxy 2 has a port and a password but no name and no address, so it is left out.',
+    'Proxies 4 and 5 have Basic auth set to Yes but no name and no address, so they are left out.',
+    'Proxies 6 and 7 have no address.',
+    'Profiles 1 and 3 have a name but no path.',
+    'Profile 2 has a path but no name.',
   ]],
 
   ['ports outside 1 to 65535, by card position', {
@@ -189,12 +222,18 @@ const NOTES = [
       { host: 'too long to hold', port: '9007199254740993' },
     ],
   }, [
-    'Proxy 2: port "80a" is not a number from 1 to 65535; it is written as text.',
-    'Proxy 3: port "70000" is not a number from 1 to 65535; it is written as the number 70000.',
-    'Proxy 4: port "0" is not a number from 1 to 65535; it is written as the number 0.',
-    'Proxy 7: port "65536" is not a number from 1 to 65535; it is written as the number 65536.',
-    'Proxy 9: port "-1" is not a number from 1 to 65535; it is written as text.',
-    'Proxy 10: port "9007199254740993" is not a number from 1 to 65535; it is written as text.',
+    'Proxies 2, 9 and 10: the port is not a number from 1 to 65535; it is written as text. ' +
+      'Proxy 2: "80a"; Proxy 9: "-1"; Proxy 10: "9007199254740993".',
+    'Proxies 3, 4 and 7: the port is not a number from 1 to 65535; it is written as a number. ' +
+      'Proxy 3: "70000"; Proxy 4: "0"; Proxy 7: "65536".',
+  ]],
+  ['a port on one card alone reads as on its own, beside the same note on several', {
+    os: 'windows',
+    proxies: [{ host: 'a', port: '0' }, { host: 'b', port: 'x' }, { host: 'c', port: '0' }],
+  }, [
+    'Proxies 1 and 3: the port is not a number from 1 to 65535; it is written as a number. ' +
+      'Proxy 1: "0"; Proxy 3: "0".',
+    'Proxy 2: port "x" is not a number from 1 to 65535; it is written as text.',
   ]],
   ['iOS: characters a property list cannot hold, by card and field', {
     os: 'ios',
@@ -215,6 +254,14 @@ const NOTES = [
     `Profile 3, path: ${leftOut(1)}`,
     `URL / SiteTag: ${leftOut(1)}`,
   ]],
+  ['iOS: characters left out of one field of several cards, each card\'s count listed', {
+    os: 'ios',
+    proxies: [{ host: 'a\u0001\u0002' }, { host: 'b\u0003' }, { host: 'c', name: 'n\u0004' }],
+  }, [
+    'Proxies 1 and 2, host: characters that a property list cannot hold are left out. ' +
+      'Proxy 1: 2 characters; Proxy 2: 1 character.',
+    `Proxy 3, name: ${leftOut(1)}`,
+  ]],
   ['a card that is left out gets no note of its fields', {
     os: 'ios',
     profiles: [{ path: ' \u00a0 ' }],
@@ -234,10 +281,10 @@ const NOTES = [
     ],
   }, [
     carried('enforce-tls-1.3', 'iOS', 'it was chosen for another platform'),
-    'Proxy 1: port "80a" is not a number from 1 to 65535; it is written as text.',
+    'Proxies 1 and 3: the port is not a number from 1 to 65535; it is written as text. ' +
+      'Proxy 1: "80a"; Proxy 3: "80a".',
     `Proxy 1: ${STORED_UNENCRYPTED}`,
     'Proxy 2 has a port, a user name and a password but no name and no address, so it is left out.',
-    'Proxy 3: port "80a" is not a number from 1 to 65535; it is written as text.',
     'Proxy 3 has the same address and port as Proxy 1.',
     'Proxy 4 has no address.',
     'Profile 1: "C:\\profiles\\corp.tlx" is a Windows path, but this document is for iOS.',
@@ -255,6 +302,15 @@ const NOTES = [
     `URL / SiteTag: holds U+202E RIGHT-TO-LEFT OVERRIDE, ${READ}`,
     'URL / SiteTag: "https://good.example\u202E/evil.example" is not a valid https address (the host name ' +
       '"good.example\u202E" is not valid).',
+  ]],
+  ['the same characters in one field of several cards: one note; other characters, another', {
+    os: 'windows',
+    profiles: [{ name: 'a\u202E', path: '/a' }, { name: 'b\u202E', path: '/b\u202E' }, { name: 'c\u200B', path: '/c' },
+      { name: '\u202Ed', path: '/d' }],
+  }, [
+    `Profiles 1, 2 and 4, name: holds U+202E RIGHT-TO-LEFT OVERRIDE, ${READ}`,
+    `Profile 2, path: holds U+202E RIGHT-TO-LEFT OVERRIDE, ${READ}`,
+    `Profile 3, name: holds U+200B ZERO WIDTH SPACE, ${READ}`,
   ]],
   ['every such character, each named once in the order it comes', {
     os: 'macos', proxies: [{ host: 'h', name: EVERY_MARKED.join('') + EVERY_MARKED.join('') }],
