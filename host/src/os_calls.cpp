@@ -38,4 +38,20 @@ std::expected<void, int> make_blocking(const Fd& fd) {
   return {};
 }
 
+std::expected<bool, int> reserve_space(const Fd& fd, off_t size) {
+#if defined(__APPLE__)
+  (void)fd;
+  (void)size;
+  return false;
+#else
+  int error = 0;
+  do {
+    error = ::posix_fallocate(fd.get(), 0, size);  // the error number, not -1
+  } while (error == EINTR);
+  if (error == 0) return true;
+  if (error == EOPNOTSUPP || error == ENOSYS || error == EINVAL) return false;
+  return std::unexpected(error);
+#endif
+}
+
 }  // namespace host

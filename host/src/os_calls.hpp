@@ -52,4 +52,11 @@ std::expected<Fd, int> open_file(const char* path, int flags, mode_t mode = 0);
 // file. The error number when that fails.
 std::expected<void, int> make_blocking(const Fd& fd);
 
+// Gives the open regular file room for `size` bytes from its start, so that
+// writing them cannot run out of space. Where the system cannot reserve room
+// (no posix_fallocate, or a file system that does not take it) it reserves
+// nothing and says so with `false`; a refusal (no space, over a quota or a
+// size limit) is its error number.
+std::expected<bool, int> reserve_space(const Fd& fd, off_t size);
+
 }  // namespace host
