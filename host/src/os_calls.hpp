@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -46,6 +48,18 @@ class Fd {
 // open(2), again while a signal interrupts it: the descriptor, or the error
 // number.
 std::expected<Fd, int> open_file(const char* path, int flags, mode_t mode = 0);
+
+// Opens `path` for reading without waiting for another process, as opening
+// a named pipe (for a writer) or a serial line (for its carrier) would: the
+// caller checks what it opened and then makes it blocking.
+std::expected<Fd, int> open_for_reading(const char* path);
+
+// Reads to the end of the file, or to one byte past `limit`, which is enough
+// to refuse it; its size may change meanwhile, and files such as those in
+// /proc report none. A failed read gives its error number.
+std::expected<std::string, int> read_at_most(
+    const Fd& file, std::size_t limit,
+    const std::function<ssize_t(int fd, void* data, std::size_t size)>& read = ::read);
 
 // Clears O_NONBLOCK, with which a file was opened only so that the opening
 // would not wait for another process: reads and writes then wait as for any
