@@ -175,20 +175,25 @@ Result<void> write_special(Fd fd, std::string_view content, const FileCalls& cal
   return store(fd, content, false, calls);
 }
 
-// Removes the file at `path` on scope exit unless it was kept.
+// The hidden file at `path`, told to `watch`, removed on scope exit unless
+// it was kept (renamed into place).
 class Removal {
  public:
-  explicit Removal(std::string path) : path_(std::move(path)) {}
+  Removal(std::string path, const TempFileWatch& watch) : path_(std::move(path)), watch_(watch) {
+    watch_.made(path_);
+  }
   Removal(const Removal&) = delete;
   Removal& operator=(const Removal&) = delete;
   ~Removal() {
     if (!kept_) ::unlink(path_.c_str());
+    watch_.gone(path_);
   }
 
   void keep() { kept_ = true; }
 
  private:
   std::string path_;
+  const TempFileWatch& watch_;
   bool kept_ = false;
 };
 
@@ -225,7 +230,8 @@ Result<Replacement> refused_or_failed(int error) {
 }
 
 Result<Replacement> replace(const std::filesystem::path& path, const struct stat& old,
-                            std::string_view content, const FileCalls& calls) {
+                            std::string_view content, const FileCalls& calls,
+                            const TempFileWatch& watch) {
   // A file renamed over a name of a hard-linked file would part it from the
   // other names; `path` is no symbolic link but the file itself.
   struct stat named {};
@@ -242,7 +248,7 @@ Result<Replacement> replace(const std::filesystem::path& path, const struct stat
   const int temp_fd = ::mkostemp(temp_path.data(), O_CLOEXEC);
   if (temp_fd < 0) return refused_or_failed(errno);
   Fd temp(temp_fd);
-  Removal removal(temp_path);
+  Removal removal(temp_path, watch);
 
   // Giving the new file another user's ownership takes privilege; without it
   // the file is written in place, where it keeps its owner.
@@ -269,7 +275,7 @@ Result<Replacement> replace(const std::filesystem::path& path, const struct stat
 }  // namespace
 
 Result<void> write_document(const std::filesystem::path& path, std::string_view content,
-                            NewFile new_file, const FileCalls& calls) {
+                            NewFile new_file, const FileCalls& calls, const TempFileWatch& watch) {
   auto target = open_target(path, new_file);
   if (!target) return os_failure(target.error());
   if (target->created) return write_new(path, std::move(target->fd), content, calls);
@@ -277,7 +283,7 @@ Result<void> write_document(const std::filesystem::path& path, std::string_view 
   struct stat old {};
   if (::fstat(target->fd.get(), &old) != 0) return os_failure(errno);
   if (!S_ISREG(old.st_mode)) return write_special(std::move(target->fd), content, calls);
-  const auto replaced = replace(final_target(path), old, content, calls);
+  const auto replaced = replace(final_target(path), old, content, calls, watch);
   if (!replaced) return std::unexpected(replaced.error());
   if (*replaced == Replacement::done) return {};
   return rewrite_in_place(std::move(target->fd), path, old, content, calls);

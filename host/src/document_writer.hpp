@@ -21,6 +21,13 @@ struct FileCalls {
   std::function<int(int fd)> close = ::close;
 };
 
+// Told of the hidden file that a replacement writes beside the document,
+// from its making until it is renamed into place or removed.
+struct TempFileWatch {
+  std::function<void(const std::string& path)> made = [](const std::string&) {};
+  std::function<void(const std::string& path)> gone = [](const std::string&) {};
+};
+
 // Who may read a file that a save creates.
 enum class NewFile {
   as_umask_allows,  // mode 0666 less the umask
@@ -40,6 +47,6 @@ enum class NewFile {
 // at once. Failures are texts such as "Permission denied (os error 13)".
 Result<void> write_document(const std::filesystem::path& path, std::string_view content,
                             NewFile new_file = NewFile::as_umask_allows,
-                            const FileCalls& calls = {});
+                            const FileCalls& calls = {}, const TempFileWatch& watch = {});
 
 }  // namespace host

@@ -1,11 +1,13 @@
 #include "save_config.hpp"
 
+#include <optional>
 #include <utility>
 
 #include "document_writer.hpp"
 #include "last_folder.hpp"
 #include "path_text.hpp"
 #include "save_arguments.hpp"
+#include "saves_underway.hpp"
 #include "shell/dialog.hpp"
 
 namespace host {
@@ -44,7 +46,13 @@ void save_config(shell::Invocation invocation) {
   auto path = (*location)->to_path();
   if (!path) return std::move(responder).reject(path.error().message);
   const auto new_file = arguments->owner_only ? NewFile::owner_only : NewFile::as_umask_allows;
-  if (auto written = write_document(*path, arguments->content, new_file); !written) {
+  // Counted, so that quitting lets it finish or removes its hidden file.
+  auto* saves = invocation.app.facility<SavesUnderway>();
+  const auto save = saves ? saves->begin() : std::nullopt;
+  if (saves && !save)
+    return std::move(responder).reject("Nothing was saved: the program is quitting");
+  const TempFileWatch watch = save ? save->watch() : TempFileWatch{};
+  if (auto written = write_document(*path, arguments->content, new_file, {}, watch); !written) {
     return std::move(responder).reject(written.error().message);
   }
   last_folder.remember(*path);

@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "app_settings.hpp"
 #include "command_handler.hpp"
 #include "page.hpp"
+#include "saves_underway.hpp"
 #include "shell/dialog.hpp"
 
 namespace host {
@@ -14,6 +16,7 @@ shell::AppBuilder make_app_builder(shell::MenuHook menu_hook,
                                    std::optional<std::filesystem::path> start_file) {
   shell::AppBuilder builder;
   builder.register_facility(shell::make_dialog_facility())
+      .register_facility(std::make_unique<SavesUnderway>())
       .command_handler(kCommands, command_handler(std::move(start_file)))
       .menu_hook(std::move(menu_hook));
   return builder;
