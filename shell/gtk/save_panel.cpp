@@ -41,6 +41,18 @@ std::string default_folder() {
   return g_get_home_dir();
 }
 
+// GTK's chooser puts the name as typed on the recently used list; the file
+// really written, with the extension added, takes its place.
+void record_as_recent(GFile* typed, GFile* written) {
+  GtkRecentManager* recent = gtk_recent_manager_get_default();
+  const GCharPtr typed_uri(g_file_get_uri(typed));
+  const GCharPtr written_uri(g_file_get_uri(written));
+  if (g_strcmp0(typed_uri.get(), written_uri.get()) != 0) {
+    gtk_recent_manager_remove_item(recent, typed_uri.get(), nullptr);
+  }
+  gtk_recent_manager_add_item(recent, written_uri.get());
+}
+
 }  // namespace
 
 SavePanel::SavePanel(GtkWindow* parent, const SaveRequest& request,
@@ -97,6 +109,8 @@ void SavePanel::ask_to_replace(GObjectPtr<GFile> file) {
 }
 
 void SavePanel::accept(GFile* file) {
+  const GObjectPtr<GFile> typed(gtk_file_chooser_get_file(chooser()));
+  if (typed) record_as_recent(typed.get(), file);
   const GCharPtr uri(g_file_get_uri(file));
   answer(FileLocation(uri.get()));
 }
