@@ -5,6 +5,7 @@
 
 #include "document_writer.hpp"
 #include "last_folder.hpp"
+#include "opened_document.hpp"
 #include "path_text.hpp"
 #include "save_arguments.hpp"
 #include "saves_underway.hpp"
@@ -15,8 +16,19 @@ namespace {
 
 // The page's folder first (that of the document it opened), then the one
 // remembered; without either the panel starts where the platform chooses.
-shell::SaveRequest save_request(SaveArguments& arguments, const LastFolder& last_folder) {
+// The opened document's folder and name as the page was told them stand for
+// that document itself, whatever bytes its path holds.
+shell::SaveRequest save_request(SaveArguments& arguments, const LastFolder& last_folder,
+                                const OpenedDocument* opened) {
   shell::SaveRequest request;
+  const auto document =
+      opened && arguments.default_folder
+          ? opened->told_as(arguments.default_folder->native(), arguments.default_name)
+          : std::nullopt;
+  if (document) {
+    arguments.default_folder = document->parent_path();
+    arguments.default_name = document->filename().native();
+  }
   request.file_name = std::move(arguments.default_name);
   request.directory =
       arguments.default_folder ? std::move(arguments.default_folder) : last_folder.read();
@@ -39,7 +51,8 @@ void save_config(shell::Invocation invocation) {
   auto* dialog = invocation.app.facility<shell::DialogFacility>();
   if (!dialog) return std::move(responder).reject("The save panel is not available");
   const auto last_folder = LastFolder::from_environment();
-  auto location = dialog->save(save_request(*arguments, last_folder));
+  auto location = dialog->save(
+      save_request(*arguments, last_folder, invocation.app.facility<OpenedDocument>()));
   if (!location) return std::move(responder).reject(location.error().message);
   if (!*location) return std::move(responder).resolve(nullptr);
 

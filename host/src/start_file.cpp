@@ -18,7 +18,7 @@ void StartFile::answer(shell::Invocation invocation) const {
   if (!path_ || taken_->value.exchange(true)) {
     return std::move(invocation.responder).resolve(nullptr);
   }
-  answer_with_document(std::move(invocation.responder), *path_);
+  answer_with_document(invocation.app, std::move(invocation.responder), *path_);
 }
 
 }  // namespace host

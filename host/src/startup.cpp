@@ -6,6 +6,7 @@
 
 #include "app_settings.hpp"
 #include "command_handler.hpp"
+#include "opened_document.hpp"
 #include "page.hpp"
 #include "saves_underway.hpp"
 #include "shell/dialog.hpp"
@@ -17,6 +18,7 @@ shell::AppBuilder make_app_builder(shell::MenuHook menu_hook,
   shell::AppBuilder builder;
   builder.register_facility(shell::make_dialog_facility())
       .register_facility(std::make_unique<SavesUnderway>())
+      .register_facility(std::make_unique<OpenedDocument>())
       .command_handler(kCommands, command_handler(std::move(start_file)))
       .menu_hook(std::move(menu_hook));
   return builder;
