@@ -30,13 +30,14 @@ constexpr std::string_view kNew = "{\"new\": true}\n";
 std::future<Result<void>> blocked_save(SavesUnderway& saves, const fs::path& path, Gate& gate) {
   auto save = saves.begin();
   EXPECT_TRUE(save);
-  return std::async(std::launch::async, [save = std::move(save), path, &gate] {
+  return std::async(std::launch::async, [save = std::move(save), path, &gate]() mutable {
+    const auto ends_here = std::move(save);  // the save ends as the writing does
     FileCalls calls;
     calls.write = [&gate](int fd, const void* data, std::size_t size) {
       gate.wait();
       return ::write(fd, data, size);
     };
-    return write_document(path, kNew, NewFile::as_umask_allows, calls, save->watch());
+    return write_document(path, kNew, NewFile::as_umask_allows, calls, ends_here->watch());
   });
 }
 
