@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "product.hpp"
+#include "shell/dialog.hpp"
 
 namespace host {
 namespace {
@@ -22,6 +23,17 @@ std::string usage() {
 
 PrintAndExit misuse(const std::string& problem) {
   return {std::string(kProgram) + ": " + problem + "\n" + usage(), true, 2};
+}
+
+// File managers hand a document over as a file: URI. Its scheme is read as
+// URIs' schemes are, whatever the case.
+bool is_file_uri(std::string_view arg) {
+  constexpr std::string_view kScheme = "file://";
+  if (arg.size() < kScheme.size()) return false;
+  for (std::size_t at = 0; at < kScheme.size(); ++at) {
+    if ((arg[at] | 0x20) != kScheme[at]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -45,6 +57,10 @@ CommandLine read_command_line(std::span<const char* const> args,
       return misuse("one file at most");
     } else if (arg.empty()) {
       return misuse("the file name is empty");
+    } else if (is_file_uri(arg)) {
+      auto path = shell::FileLocation(std::string(arg)).to_path();
+      if (!path) return misuse(std::string(arg) + " is not a local file");
+      file = std::move(*path);
     } else {
       file = working_folder / arg;
     }

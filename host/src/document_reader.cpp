@@ -1,6 +1,5 @@
 #include "document_reader.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -17,7 +16,6 @@ namespace host {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t kChunk = 64 << 10;
 
 // What a file that is not a regular one is, for the refusal. Sockets cannot
 // be opened, and links are followed.
@@ -57,31 +55,11 @@ std::unexpected<shell::Error> not_utf8(const std::string& name, const std::strin
                            std::to_string(at) + ")");
 }
 
-// Reads to the end, or to one byte past the limit, which is enough to refuse
-// the file: its size may change meanwhile, and files such as those in /proc
-// report none. A failed read gives its error number.
-std::expected<std::string, int> read_bounded(const Fd& file, off_t size, const ReadCalls& calls) {
-  std::string bytes;
-  bytes.reserve(std::min<std::size_t>(size, kDocumentLimit) + 1);
-  while (bytes.size() <= kDocumentLimit) {
-    const std::size_t at = bytes.size();
-    const std::size_t wanted = std::min(kChunk, kDocumentLimit + 1 - at);
-    bytes.resize(at + wanted);
-    const ssize_t got = retrying([&] { return calls.read(file.get(), bytes.data() + at, wanted); });
-    if (got < 0) return std::unexpected(errno);
-    bytes.resize(at + static_cast<std::size_t>(got));
-    if (got == 0) break;
-  }
-  return bytes;
-}
-
 }  // namespace
 
 Result<std::string> read_document(const std::filesystem::path& path, const ReadCalls& calls) {
   const std::string name = path_text(path.has_filename() ? path.filename() : path);
-  // Without O_NONBLOCK, opening a named pipe would wait for a writer, and a
-  // serial line for its carrier.
-  const auto file = open_file(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const auto file = open_for_reading(path.c_str());
   if (!file) return unreadable(name, file.error());
   struct stat status {};
   if (::fstat(file->get(), &status) != 0) return unreadable(name, errno);
@@ -93,7 +71,7 @@ Result<std::string> read_document(const std::filesystem::path& path, const ReadC
   }
   if (auto blocking = make_blocking(*file); !blocking) return unreadable(name, blocking.error());
 
-  auto bytes = read_bounded(*file, status.st_size, calls);
+  auto bytes = read_at_most(*file, kDocumentLimit, calls.read);
   if (!bytes) return unreadable(name, bytes.error());
   if (bytes->size() > kDocumentLimit) {
     if (::fstat(file->get(), &status) != 0) return unreadable(name, errno);

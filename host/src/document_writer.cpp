@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "os_calls.hpp"
@@ -97,33 +100,111 @@ Result<void> write_new(const std::filesystem::path& path, Fd fd, std::string_vie
   return stored;
 }
 
-// Devices and pipes have no length to cut and often cannot sync; they take
-// the bytes as they come.
-Result<void> write_in_place(Fd fd, const struct stat& old, std::string_view content,
-                            const FileCalls& calls) {
-  const bool regular = S_ISREG(old.st_mode);
-  if (regular && retrying([&] { return ::ftruncate(fd.get(), 0); }) != 0) {
-    return os_failure(errno);
+// Told after the error when a failed rewrite in place could not give the
+// file its old bytes back.
+constexpr std::string_view kNotKept = "; the file could not be kept as it was";
+
+// More than any document; a bigger file that must be rewritten in place
+// relies on the room reserved for it alone.
+constexpr off_t kCopyLimit = off_t{64} << 20;
+
+// The bytes of the regular file `old` as they are before the rewrite, read
+// through a descriptor of its own; none when they cannot all be read.
+std::optional<std::string> copy_of(const std::filesystem::path& path, const struct stat& old) {
+  if (old.st_size > kCopyLimit) return std::nullopt;
+  auto file = open_file(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat opened {};
+  if (!file || ::fstat(file->get(), &opened) != 0 || !same_file(opened, old)) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(old.st_size), '\0');
+  for (std::size_t at = 0; at < bytes.size();) {
+    const ssize_t got =
+        retrying([&] { return ::pread(file->get(), bytes.data() + at, bytes.size() - at, at); });
+    if (got <= 0) return std::nullopt;
+    at += static_cast<std::size_t>(got);
   }
-  return store(fd, content, regular, calls);
+  return bytes;
 }
 
-// Removes the file at `path` on scope exit unless it was kept.
+Result<void> cut_to(const Fd& fd, std::size_t size) {
+  if (retrying([&] { return ::ftruncate(fd.get(), static_cast<off_t>(size)); }) != 0) {
+    return os_failure(errno);
+  }
+  return {};
+}
+
+// Writes the old bytes back where the new ones went; true once they are on
+// disk as before.
+bool restore(const Fd& fd, const std::string& old) {
+  if (::lseek(fd.get(), 0, SEEK_SET) != 0) return false;
+  const FileCalls plain;
+  return write_all(fd, old, plain) && cut_to(fd, old.size()) && ::fsync(fd.get()) == 0;
+}
+
+// A regular file that is not replaced (one of several names, or in a folder
+// that takes no new file) is rewritten in place, without giving up its old
+// bytes before the new ones have room: the new size is reserved first, and
+// the old bytes, kept in memory, are written back should the writing fail
+// all the same. Nothing is cut before the new bytes are written.
+Result<void> rewrite_in_place(Fd fd, const std::filesystem::path& path, const struct stat& old,
+                              std::string_view content, const FileCalls& calls) {
+  if (static_cast<off_t>(content.size()) > old.st_size) {
+    if (auto reserved = reserve_space(fd, static_cast<off_t>(content.size())); !reserved) {
+      return os_failure(reserved.error());
+    }
+  }
+  const auto old_bytes = copy_of(path, old);
+  Result<void> stored = write_all(fd, content, calls);
+  if (stored && static_cast<off_t>(content.size()) < old.st_size) {
+    stored = cut_to(fd, content.size());
+  }
+  if (stored) stored = sync(fd, calls);
+  if (!stored) {
+    if (old_bytes && restore(fd, *old_bytes)) return stored;
+    return failure(stored.error().message + std::string(kNotKept));
+  }
+  // Once closing fails, the new bytes may stand or not; nothing is put back.
+  if (Result<void> closed = close_file(fd, calls); !closed) {
+    return failure(closed.error().message + std::string(kNotKept));
+  }
+  return {};
+}
+
+// Devices and pipes have no length to cut and often cannot sync; they take
+// the bytes as they come.
+Result<void> write_special(Fd fd, std::string_view content, const FileCalls& calls) {
+  return store(fd, content, false, calls);
+}
+
+// The hidden file at `path`, told to `watch`, removed on scope exit unless
+// it was kept (renamed into place).
 class Removal {
  public:
-  explicit Removal(std::string path) : path_(std::move(path)) {}
+  Removal(std::string path, const TempFileWatch& watch) : path_(std::move(path)), watch_(watch) {
+    watch_.made(path_);
+  }
   Removal(const Removal&) = delete;
   Removal& operator=(const Removal&) = delete;
   ~Removal() {
     if (!kept_) ::unlink(path_.c_str());
+    watch_.gone(path_);
   }
 
   void keep() { kept_ = true; }
 
  private:
   std::string path_;
+  const TempFileWatch& watch_;
   bool kept_ = false;
 };
+
+// Where a symbolic link leads in the end; any other path as it is. A link
+// is replaced by replacing its target in the target's own folder.
+std::filesystem::path final_target(const std::filesystem::path& path) {
+  std::error_code failed;
+  if (!std::filesystem::is_symlink(path, failed)) return path;
+  auto target = std::filesystem::canonical(path, failed);
+  return failed ? path : target;
+}
 
 // Hidden, beside the target, and short enough to be a valid name itself.
 std::string temp_template(const std::filesystem::path& path) {
@@ -149,9 +230,10 @@ Result<Replacement> refused_or_failed(int error) {
 }
 
 Result<Replacement> replace(const std::filesystem::path& path, const struct stat& old,
-                            std::string_view content, const FileCalls& calls) {
-  // A file renamed over a symbolic link would replace the link, and one renamed
-  // over a name of a hard-linked file would part it from the other names.
+                            std::string_view content, const FileCalls& calls,
+                            const TempFileWatch& watch) {
+  // A file renamed over a name of a hard-linked file would part it from the
+  // other names; `path` is no symbolic link but the file itself.
   struct stat named {};
   if (!S_ISREG(old.st_mode) || old.st_nlink != 1 || ::lstat(path.c_str(), &named) != 0 ||
       !same_file(named, old)) {
@@ -166,7 +248,7 @@ Result<Replacement> replace(const std::filesystem::path& path, const struct stat
   const int temp_fd = ::mkostemp(temp_path.data(), O_CLOEXEC);
   if (temp_fd < 0) return refused_or_failed(errno);
   Fd temp(temp_fd);
-  Removal removal(temp_path);
+  Removal removal(temp_path, watch);
 
   // Giving the new file another user's ownership takes privilege; without it
   // the file is written in place, where it keeps its owner.
@@ -183,25 +265,28 @@ Result<Replacement> replace(const std::filesystem::path& path, const struct stat
   }
   if (::rename(temp_path.c_str(), path.c_str()) != 0) return refused_or_failed(errno);
   removal.keep();
-  // Some file systems cannot sync a folder (EINVAL); the rename stands there.
-  if (calls.fsync(folder->get()) != 0 && errno != EINVAL) return os_failure(errno);
+  // The new file is in place and the save done, whether or not the folder
+  // syncs: some file systems cannot sync one, and a failure here undoes
+  // nothing.
+  (void)calls.fsync(folder->get());
   return Replacement::done;
 }
 
 }  // namespace
 
 Result<void> write_document(const std::filesystem::path& path, std::string_view content,
-                            NewFile new_file, const FileCalls& calls) {
+                            NewFile new_file, const FileCalls& calls, const TempFileWatch& watch) {
   auto target = open_target(path, new_file);
   if (!target) return os_failure(target.error());
   if (target->created) return write_new(path, std::move(target->fd), content, calls);
 
   struct stat old {};
   if (::fstat(target->fd.get(), &old) != 0) return os_failure(errno);
-  const auto replaced = replace(path, old, content, calls);
+  if (!S_ISREG(old.st_mode)) return write_special(std::move(target->fd), content, calls);
+  const auto replaced = replace(final_target(path), old, content, calls, watch);
   if (!replaced) return std::unexpected(replaced.error());
   if (*replaced == Replacement::done) return {};
-  return write_in_place(std::move(target->fd), old, content, calls);
+  return rewrite_in_place(std::move(target->fd), path, old, content, calls);
 }
 
 }  // namespace host

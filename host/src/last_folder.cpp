@@ -7,14 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "os_calls.hpp"
+#include "product.hpp"
 #include "utf8.hpp"
 
 namespace host {
@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kKey = "lastFolder";
 // More than any path; a bigger file is not ours.
-constexpr std::streamsize kStateLimit = 64 * 1024;
+constexpr std::size_t kStateLimit = 64 * 1024;
 
 std::optional<std::filesystem::path> absolute_variable(const char* name) {
   const char* value = std::getenv(name);
@@ -37,26 +37,56 @@ std::optional<std::filesystem::path> home() {
   return std::filesystem::path(user->pw_dir);
 }
 
+// Read as documents are: never waiting for another process (a named pipe
+// there would hold up every save and open), regular files only, bounded.
 std::optional<std::string> read_small_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(kStateLimit + 1, '\0');
-  in.read(text.data(), kStateLimit + 1);
-  if (in.bad() || in.gcount() > kStateLimit) return std::nullopt;
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return text;
+  const auto file = open_for_reading(path.c_str());
+  struct stat status {};
+  if (!file || ::fstat(file->get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      status.st_size > static_cast<off_t>(kStateLimit) || !make_blocking(*file)) {
+    return std::nullopt;
+  }
+  auto text = read_at_most(*file, kStateLimit);
+  if (!text || text->size() > kStateLimit) return std::nullopt;
+  return std::move(*text);
+}
+
+// The folders that hold the program's state, each made for its user alone
+// when it is missing, as the XDG base directories are. False when one cannot
+// be made.
+bool make_private_folders(const std::filesystem::path& folder) {
+  std::filesystem::path made;
+  for (const auto& part : folder) {
+    made /= part;
+    if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  std::error_code failed;
+  return std::filesystem::is_directory(folder, failed);
+}
+
+// Where the program keeps its state on this platform, named by the product.
+std::optional<std::filesystem::path> state_folder() {
+#if defined(__APPLE__)
+  const auto user_home = home();
+  if (!user_home) return std::nullopt;
+  return *user_home / "Library" / "Application Support" / std::string(product::kIdentifier);
+#else
+  auto state_home = absolute_variable("XDG_STATE_HOME");
+  if (!state_home) {
+    const auto user_home = home();
+    if (!user_home) return std::nullopt;
+    state_home = *user_home / ".local" / "state";
+  }
+  return *state_home / std::string(product::kProgram);
+#endif
 }
 
 }  // namespace
 
 LastFolder LastFolder::from_environment() {
-  auto state_home = absolute_variable("XDG_STATE_HOME");
-  if (!state_home) {
-    const auto user_home = home();
-    if (!user_home) return LastFolder(std::nullopt);
-    state_home = *user_home / ".local" / "state";
-  }
-  return LastFolder(*state_home / "global-config-wizard" / "state.json");
+  const auto folder = state_folder();
+  if (!folder) return LastFolder(std::nullopt);
+  return LastFolder(*folder / "state.json");
 }
 
 std::optional<std::filesystem::path> LastFolder::read() const {
@@ -77,11 +107,8 @@ void LastFolder::remember(const std::filesystem::path& document) const {
   const auto folder = document.parent_path();
   // JSON holds text: a folder whose name is not UTF-8 is not remembered.
   if (!state_file_ || !folder.is_absolute() || first_invalid_utf8(folder.native())) return;
-  std::error_code failed;
   const auto state_folder = state_file_->parent_path();
-  std::filesystem::create_directories(state_folder.parent_path(), failed);
-  // The program's own folder there is for its user alone.
-  if (failed || (::mkdir(state_folder.c_str(), 0700) != 0 && errno != EEXIST)) return;
+  if (!make_private_folders(state_folder)) return;
   // Written beside it and renamed over it: a reader never sees half a file.
   std::string temp = (state_folder / ".state.json.XXXXXX").native();
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);

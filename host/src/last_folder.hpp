@@ -9,11 +9,15 @@ namespace host {
 // small state file, so that the save panel starts there next time. Nothing
 // about it is ever an error for the page: a state file that is missing,
 // unreadable, or names a folder that is gone reads as no folder, and one that
-// cannot be written is left as it was.
+// cannot be written is left as it was. A state file that is no regular file
+// (a named pipe, say) reads as none at once.
 class LastFolder {
  public:
-  // The state file under $XDG_STATE_HOME (when it is an absolute path), else
-  // under ~/.local/state.
+  // The state file in the program's state folder: on Linux and other XDG
+  // systems under $XDG_STATE_HOME (when it is an absolute path), else
+  // ~/.local/state, in a folder named as the executable; on macOS
+  // ~/Library/Application Support/<the product's identifier>. Folders that it
+  // makes there are its user's alone (0700).
   static LastFolder from_environment();
 
   explicit LastFolder(std::optional<std::filesystem::path> state_file)

@@ -4,6 +4,7 @@
 
 #include "document_reader.hpp"
 #include "last_folder.hpp"
+#include "opened_document.hpp"
 #include "path_text.hpp"
 #include "shell/dialog.hpp"
 
@@ -28,13 +29,15 @@ void open_config(shell::Invocation invocation) {
 
   auto path = (*location)->to_path();
   if (!path) return std::move(responder).reject(path.error().message);
-  answer_with_document(std::move(responder), *path);
+  answer_with_document(invocation.app, std::move(responder), *path);
 }
 
-void answer_with_document(shell::Responder responder, const std::filesystem::path& path) {
+void answer_with_document(const shell::AppHandle& app, shell::Responder responder,
+                          const std::filesystem::path& path) {
   auto content = read_document(path);
   if (!content) return std::move(responder).reject(content.error().message);
   LastFolder::from_environment().remember(path);
+  if (auto* opened = app.facility<OpenedDocument>()) opened->remember(path);
   std::move(responder).resolve({{"path", path_text(path)},
                                 {"name", path_text(path.filename())},
                                 {"content", std::move(*content)}});

@@ -13,7 +13,9 @@ void open_config(shell::Invocation invocation);
 
 // Reads the document at `path` and answers with its "path", "name" and
 // "content", or rejects with the reader's text. What the page is told of an
-// opened document, whether it was chosen in the panel or given at start.
-void answer_with_document(shell::Responder responder, const std::filesystem::path& path);
+// opened document, whether it was chosen in the panel or given at start; the
+// application's OpenedDocument keeps its real path.
+void answer_with_document(const shell::AppHandle& app, shell::Responder responder,
+                          const std::filesystem::path& path);
 
 }  // namespace host

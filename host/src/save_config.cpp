@@ -1,11 +1,14 @@
 #include "save_config.hpp"
 
+#include <optional>
 #include <utility>
 
 #include "document_writer.hpp"
 #include "last_folder.hpp"
+#include "opened_document.hpp"
 #include "path_text.hpp"
 #include "save_arguments.hpp"
+#include "saves_underway.hpp"
 #include "shell/dialog.hpp"
 
 namespace host {
@@ -13,8 +16,19 @@ namespace {
 
 // The page's folder first (that of the document it opened), then the one
 // remembered; without either the panel starts where the platform chooses.
-shell::SaveRequest save_request(SaveArguments& arguments, const LastFolder& last_folder) {
+// The opened document's folder and name as the page was told them stand for
+// that document itself, whatever bytes its path holds.
+shell::SaveRequest save_request(SaveArguments& arguments, const LastFolder& last_folder,
+                                const OpenedDocument* opened) {
   shell::SaveRequest request;
+  const auto document =
+      opened && arguments.default_folder
+          ? opened->told_as(arguments.default_folder->native(), arguments.default_name)
+          : std::nullopt;
+  if (document) {
+    arguments.default_folder = document->parent_path();
+    arguments.default_name = document->filename().native();
+  }
   request.file_name = std::move(arguments.default_name);
   request.directory =
       arguments.default_folder ? std::move(arguments.default_folder) : last_folder.read();
@@ -37,14 +51,21 @@ void save_config(shell::Invocation invocation) {
   auto* dialog = invocation.app.facility<shell::DialogFacility>();
   if (!dialog) return std::move(responder).reject("The save panel is not available");
   const auto last_folder = LastFolder::from_environment();
-  auto location = dialog->save(save_request(*arguments, last_folder));
+  auto location = dialog->save(
+      save_request(*arguments, last_folder, invocation.app.facility<OpenedDocument>()));
   if (!location) return std::move(responder).reject(location.error().message);
   if (!*location) return std::move(responder).resolve(nullptr);
 
   auto path = (*location)->to_path();
   if (!path) return std::move(responder).reject(path.error().message);
   const auto new_file = arguments->owner_only ? NewFile::owner_only : NewFile::as_umask_allows;
-  if (auto written = write_document(*path, arguments->content, new_file); !written) {
+  // Counted, so that quitting lets it finish or removes its hidden file.
+  auto* saves = invocation.app.facility<SavesUnderway>();
+  const auto save = saves ? saves->begin() : std::nullopt;
+  if (saves && !save)
+    return std::move(responder).reject("Nothing was saved: the program is quitting");
+  const TempFileWatch watch = save ? save->watch() : TempFileWatch{};
+  if (auto written = write_document(*path, arguments->content, new_file, {}, watch); !written) {
     return std::move(responder).reject(written.error().message);
   }
   last_folder.remember(*path);

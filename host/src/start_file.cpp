@@ -30,7 +30,7 @@ void StartFile::answer(shell::Invocation invocation) const {
   auto next = pending_->take();
   if (!next) return std::move(invocation.responder).resolve(nullptr);
   if (!*next) return std::move(invocation.responder).reject(next->error().message);
-  answer_with_document(std::move(invocation.responder), **next);
+  answer_with_document(invocation.app, std::move(invocation.responder), **next);
 }
 
 void StartFile::hand_over(const shell::FileLocation& document) const {

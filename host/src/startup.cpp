@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "app_settings.hpp"
 #include "command_handler.hpp"
+#include "opened_document.hpp"
 #include "page.hpp"
+#include "saves_underway.hpp"
 #include "shell/dialog.hpp"
 #include "start_file.hpp"
 
@@ -18,6 +21,8 @@ shell::AppBuilder make_app_builder(shell::MenuHook menu_hook,
   const StartFile documents(std::move(start_file));
   shell::AppBuilder builder;
   builder.register_facility(shell::make_dialog_facility())
+      .register_facility(std::make_unique<SavesUnderway>())
+      .register_facility(std::make_unique<OpenedDocument>())
       .command_handler(kCommands, command_handler(documents))
       .documents({std::move(at_start),
                   [documents](shell::FileLocation document) { documents.hand_over(document); }})

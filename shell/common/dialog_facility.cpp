@@ -192,10 +192,12 @@ class StandardDialogFacility final : public DialogFacility {
       std::move(invocation.responder).reject(text.error().message);
       return;
     }
-    auto claim = claims_->claim(std::nullopt);
+    // One choice of window, both held and shown on.
+    const auto window = parent();
+    auto claim = claims_->claim(window);
     if (!claim) return std::move(invocation.responder).reject(detail::another_panel_open().message);
     host_->show_message_panel(
-        parent(), *text,
+        window, *text,
         [claim = std::move(claim), responder = std::move(invocation.responder)]() mutable {
           std::move(responder).resolve(nullptr);
         });
@@ -229,12 +231,13 @@ class StandardDialogFacility final : public DialogFacility {
         return;
       }
     }
-    auto claim = claims_->claim(std::nullopt);
+    const auto window = parent();
+    auto claim = claims_->claim(window);
     if (!claim) return std::move(invocation.responder).reject(detail::another_panel_open().message);
     SaveRequest request;
     if (!file_name->empty()) request.file_name = *file_name;
     if (!title->empty()) request.title = *title;
-    host_->show_save_panel(parent(), request,
+    host_->show_save_panel(window, request,
                            [claim = std::move(claim), responder = std::move(invocation.responder)](
                                detail::FileAnswer answer) mutable {
                              if (!answer)

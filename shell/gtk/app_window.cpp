@@ -33,7 +33,7 @@ GObjectPtr<WebKitWebView> make_view(WebKitWebContext* context) {
 
 AppWindow::AppWindow(detail::PageCalls& calls, GtkApplication* application,
                      WebKitWebContext* context, const WindowSettings& window,
-                     const Settings& settings)
+                     const Settings& settings, const MainLoopQueue& queue)
     : calls_(calls),
       settings_(window),
       view_(make_view(context)),
@@ -57,7 +57,7 @@ AppWindow::AppWindow(detail::PageCalls& calls, GtkApplication* application,
   limit_context_menu(view_.get());
   show_script_dialogs_natively(view_.get());
   if (settings.bridge)
-    bridge_ = std::make_unique<Bridge>(calls, std::string(window.label), view_.get());
+    bridge_ = std::make_unique<Bridge>(calls, std::string(window.label), view_.get(), queue);
 
   g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(on_web_process_terminated),
                    this);

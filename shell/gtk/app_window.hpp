@@ -19,7 +19,7 @@ namespace shell::gtk {
 class AppWindow {
  public:
   AppWindow(detail::PageCalls& calls, GtkApplication* application, WebKitWebContext* context,
-            const WindowSettings& window, const Settings& settings);
+            const WindowSettings& window, const Settings& settings, const MainLoopQueue& queue);
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
   ~AppWindow();

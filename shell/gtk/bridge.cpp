@@ -19,11 +19,13 @@ void add_script(WebKitUserContentManager* content, std::string_view source) {
 
 }  // namespace
 
-Bridge::Bridge(detail::PageCalls& calls, std::string label, WebKitWebView* view)
+Bridge::Bridge(detail::PageCalls& calls, std::string label, WebKitWebView* view,
+               MainLoopQueue queue)
     : calls_(calls),
       label_(std::move(label)),
       view_(add_ref(view)),
-      content_(add_ref(webkit_web_view_get_user_content_manager(view))) {
+      content_(add_ref(webkit_web_view_get_user_content_manager(view))),
+      queue_(std::move(queue)) {
   for (const auto script : calls_.document_scripts()) add_script(content_.get(), script);
   const std::string name(detail::kBridgeHandler);
   g_signal_connect(content_.get(), ("script-message-with-reply-received::" + name).c_str(),
@@ -50,7 +52,8 @@ gboolean Bridge::on_message(WebKitUserContentManager*, JSCValue* message,
 void Bridge::answer(JSCValue* message, WebKitScriptMessageReply* reply) {
   // The context comes with the message: making one of our own before the
   // first page has loaded would stall that load.
-  auto channel = std::make_unique<ScriptReplyChannel>(reply, jsc_value_get_context(message));
+  auto channel =
+      std::make_unique<ScriptReplyChannel>(reply, jsc_value_get_context(message), queue_);
   // The bridge's script posts each call as its JSON text; any other message
   // is no call, and is refused as such.
   const GCharPtr text(jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr);

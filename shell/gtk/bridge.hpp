@@ -6,6 +6,7 @@
 
 #include "common/page_calls.hpp"
 #include "gtk/gobject_ptr.hpp"
+#include "gtk/main_loop.hpp"
 
 namespace shell::gtk {
 
@@ -14,7 +15,7 @@ namespace shell::gtk {
 // message from the window's page on to `calls`, with a channel for the answer.
 class Bridge {
  public:
-  Bridge(detail::PageCalls& calls, std::string label, WebKitWebView* view);
+  Bridge(detail::PageCalls& calls, std::string label, WebKitWebView* view, MainLoopQueue queue);
   Bridge(const Bridge&) = delete;
   Bridge& operator=(const Bridge&) = delete;
   ~Bridge();
@@ -28,6 +29,7 @@ class Bridge {
   const std::string label_;
   GObjectPtr<WebKitWebView> view_;
   GObjectPtr<WebKitUserContentManager> content_;
+  MainLoopQueue queue_;  // where the answers go
 };
 
 }  // namespace shell::gtk

@@ -158,7 +158,7 @@ void GtkPlatform::open_windows() {
   for (const auto& window : settings_.windows) {
     if (!window.create_at_start) continue;
     auto opened = std::make_unique<AppWindow>(calls_, application_.get(), web_context_.get(),
-                                              window, settings_);
+                                              window, settings_, queue_);
     add_window_menu_actions(GTK_APPLICATION_WINDOW(opened->window()), opened->view(), menu_);
     opened->open();
     windows_.add(std::move(opened));
@@ -168,8 +168,9 @@ void GtkPlatform::open_windows() {
 void GtkPlatform::close() {
   if (application_) g_signal_handlers_disconnect_by_data(application_.get(), this);
   windows_.close_all();
-  // Answers that workers queued for the main loop release what they hold.
-  drain_main_loop();
+  // Answers that workers queued for the main loop release what they hold;
+  // later ones are let go unrun.
+  queue_.close();
 }
 
 }  // namespace shell::gtk

@@ -8,6 +8,7 @@
 #include "common/platform.hpp"
 #include "gtk/a11y_bus_folder.hpp"
 #include "gtk/gobject_ptr.hpp"
+#include "gtk/main_loop.hpp"
 #include "gtk/panel_host.hpp"
 #include "gtk/window_list.hpp"
 
@@ -55,7 +56,8 @@ class GtkPlatform final : public detail::Platform {
   GObjectPtr<GtkApplication> application_;
   GObjectPtr<WebKitWebContext> web_context_;
   WindowList windows_;
-  GtkPanelHost panels_{windows_};
+  MainLoopQueue queue_;
+  GtkPanelHost panels_{windows_, queue_};
   menu::Menu menu_;  // installed; each window gets the actions of its page items
 };
 

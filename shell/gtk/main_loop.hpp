@@ -1,15 +1,28 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
+
 #include "shell/unique_function.hpp"
 
 namespace shell::gtk {
 
-// Queues `work` to run on the main thread from its event loop. It never runs
-// on the calling thread, even when the main thread is idle between loop
-// iterations.
-void post_to_main_loop(UniqueFunction<void()> work);
+// The main thread's queue of work that any thread posts, run from the main
+// loop. Copies share one queue. Once closed, posted work never runs: it is
+// let go at once, on the thread that posts it.
+class MainLoopQueue {
+ public:
+  // Queues `work` to run on the main thread from its event loop. It never
+  // runs on the calling thread, even when the main thread is idle between
+  // loop iterations.
+  void post(UniqueFunction<void()> work) const;
 
-// Runs what the main loop has pending, for a bounded number of rounds.
-void drain_main_loop();
+  // Main thread: runs what the main loop has pending, for a bounded number
+  // of rounds, and then closes the queue.
+  void close() const;
+
+ private:
+  std::shared_ptr<std::atomic<bool>> closed_ = std::make_shared<std::atomic<bool>>(false);
+};
 
 }  // namespace shell::gtk

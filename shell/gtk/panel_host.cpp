@@ -1,11 +1,9 @@
 #include "gtk/panel_host.hpp"
 
-#include "gtk/main_loop.hpp"
-
 namespace shell::gtk {
 
 void GtkPanelHost::post_to_main_thread(UniqueFunction<void()> work) {
-  post_to_main_loop(std::move(work));
+  queue_.post(std::move(work));
 }
 
 void GtkPanelHost::show_save_panel(const std::optional<std::string>& parent,

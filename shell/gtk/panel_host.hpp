@@ -5,6 +5,7 @@
 
 #include "common/panel_host.hpp"
 #include "gtk/dialog_panels.hpp"
+#include "gtk/main_loop.hpp"
 #include "gtk/save_panel.hpp"
 #include "gtk/window_list.hpp"
 
@@ -13,7 +14,8 @@ namespace shell::gtk {
 // The GTK panels of the dialog facility, each modal for a window of `windows`.
 class GtkPanelHost final : public detail::PanelHost {
  public:
-  explicit GtkPanelHost(const WindowList& windows) : windows_(windows) {}
+  GtkPanelHost(const WindowList& windows, MainLoopQueue queue)
+      : windows_(windows), queue_(std::move(queue)) {}
 
   void post_to_main_thread(UniqueFunction<void()> work) override;
   const detail::WindowLookup& windows() const override { return windows_; }
@@ -40,6 +42,7 @@ class GtkPanelHost final : public detail::PanelHost {
   }
 
   const WindowList& windows_;
+  MainLoopQueue queue_;
   std::list<std::unique_ptr<Panel>> panels_;
 };
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/reply_text.hpp"
-#include "gtk/main_loop.hpp"
 
 namespace shell::gtk {
 namespace {
@@ -18,18 +17,20 @@ struct ScriptReplyChannel::Target {
   GObjectPtr<JSCContext> context;
 };
 
-ScriptReplyChannel::ScriptReplyChannel(WebKitScriptMessageReply* reply, JSCContext* context)
+ScriptReplyChannel::ScriptReplyChannel(WebKitScriptMessageReply* reply, JSCContext* context,
+                                       MainLoopQueue queue)
     : target_(std::make_unique<Target>(ReplyPtr(webkit_script_message_reply_ref(reply)),
-                                       add_ref(context))) {}
+                                       add_ref(context))),
+      queue_(std::move(queue)) {}
 
 ScriptReplyChannel::~ScriptReplyChannel() {
   // Unanswered, the references still have to be dropped on the main thread.
-  if (target_) post_to_main_loop([target = std::move(target_)] {});
+  if (target_) queue_.post([target = std::move(target_)] {});
 }
 
 void ScriptReplyChannel::resolve(Json result) {
   if (!target_) return;
-  post_to_main_loop([target = std::move(target_), text = detail::reply_text(result)] {
+  queue_.post([target = std::move(target_), text = detail::reply_text(result)] {
     GObjectPtr<JSCValue> value(jsc_value_new_from_json(target->context.get(), text.c_str()));
     webkit_script_message_reply_return_value(target->reply.get(), value.get());
   });
@@ -37,7 +38,7 @@ void ScriptReplyChannel::resolve(Json result) {
 
 void ScriptReplyChannel::reject(Json error) {
   if (!target_) return;
-  post_to_main_loop([target = std::move(target_), text = detail::reply_text(error)] {
+  queue_.post([target = std::move(target_), text = detail::reply_text(error)] {
     webkit_script_message_reply_return_error_message(target->reply.get(), text.c_str());
   });
 }

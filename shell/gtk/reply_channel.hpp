@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "gtk/gobject_ptr.hpp"
+#include "gtk/main_loop.hpp"
 #include "shell/invocation.hpp"
 
 namespace shell::gtk {
@@ -15,7 +16,7 @@ class ScriptReplyChannel final : public ReplyChannel {
  public:
   // Takes references to `reply` and to the context in which the message was
   // received; called on the main thread.
-  ScriptReplyChannel(WebKitScriptMessageReply* reply, JSCContext* context);
+  ScriptReplyChannel(WebKitScriptMessageReply* reply, JSCContext* context, MainLoopQueue queue);
   ~ScriptReplyChannel() override;
 
   void resolve(Json result) override;
@@ -24,6 +25,7 @@ class ScriptReplyChannel final : public ReplyChannel {
  private:
   struct Target;
   std::unique_ptr<Target> target_;
+  MainLoopQueue queue_;
 };
 
 }  // namespace shell::gtk

@@ -41,6 +41,18 @@ std::string default_folder() {
   return g_get_home_dir();
 }
 
+// GTK's chooser puts the name as typed on the recently used list; the file
+// really written, with the extension added, takes its place.
+void record_as_recent(GFile* typed, GFile* written) {
+  GtkRecentManager* recent = gtk_recent_manager_get_default();
+  const GCharPtr typed_uri(g_file_get_uri(typed));
+  const GCharPtr written_uri(g_file_get_uri(written));
+  if (g_strcmp0(typed_uri.get(), written_uri.get()) != 0) {
+    gtk_recent_manager_remove_item(recent, typed_uri.get(), nullptr);
+  }
+  gtk_recent_manager_add_item(recent, written_uri.get());
+}
+
 }  // namespace
 
 SavePanel::SavePanel(GtkWindow* parent, const SaveRequest& request,
@@ -61,7 +73,13 @@ SavePanel::SavePanel(GtkWindow* parent, const SaveRequest& request,
   gtk_file_chooser_set_current_folder(
       chooser(), request.directory ? request.directory->c_str() : default_folder().c_str());
   add_file_filters(chooser(), request.filters);
-  if (request.file_name) gtk_file_chooser_set_current_name(chooser(), request.file_name->c_str());
+  if (request.file_name) {
+    // GTK's name field holds text; a name that is not UTF-8 shows with its
+    // bytes replaced and is given back as it is when left so.
+    const GCharPtr shown(g_filename_display_name(request.file_name->c_str()));
+    gtk_file_chooser_set_current_name(chooser(), shown.get());
+    if (*request.file_name != shown.get()) proposed_ = {{shown.get(), *request.file_name}};
+  }
   if (request.can_create_directories) {
     gtk_file_chooser_set_create_folders(chooser(), *request.can_create_directories);
   }
@@ -77,6 +95,14 @@ SavePanel::~SavePanel() {
   g_signal_handlers_disconnect_by_data(dialog_.get(), this);
   gtk_widget_destroy(dialog_.get());
   // answer_ goes next: unanswered, it tells the caller that the panel closed.
+}
+
+GObjectPtr<GFile> SavePanel::as_proposed(GObjectPtr<GFile> file) const {
+  const GCharPtr name(g_file_get_basename(file.get()));
+  if (!proposed_ || !name || proposed_->shown != name.get()) return file;
+  const GObjectPtr<GFile> parent(g_file_get_parent(file.get()));
+  if (!parent) return file;
+  return GObjectPtr<GFile>(g_file_get_child(parent.get(), proposed_->name.c_str()));
 }
 
 GObjectPtr<GFile> SavePanel::with_extension(GObjectPtr<GFile> file) const {
@@ -97,6 +123,8 @@ void SavePanel::ask_to_replace(GObjectPtr<GFile> file) {
 }
 
 void SavePanel::accept(GFile* file) {
+  const GObjectPtr<GFile> typed(gtk_file_chooser_get_file(chooser()));
+  if (typed) record_as_recent(typed.get(), file);
   const GCharPtr uri(g_file_get_uri(file));
   answer(FileLocation(uri.get()));
 }
@@ -112,7 +140,7 @@ void SavePanel::on_response(GtkDialog*, gint response, gpointer self) {
   if (response != GTK_RESPONSE_ACCEPT) return panel.answer(std::nullopt);
   GObjectPtr<GFile> chosen(gtk_file_chooser_get_file(panel.chooser()));
   if (!chosen) return panel.answer(std::unexpected(Error{"The save panel gave no location"}));
-  auto file = panel.with_extension(std::move(chosen));
+  auto file = panel.with_extension(panel.as_proposed(std::move(chosen)));
   if (g_file_query_exists(file.get(), nullptr)) return panel.ask_to_replace(std::move(file));
   panel.accept(file.get());
 }

@@ -193,13 +193,18 @@ TEST_F(DocumentWriter, ANewFileForItsOwnerAloneIsCreatedSoAndAReplacedOneKeepsIt
 struct LinkCase {
   const char* name;
   void (*link)(const fs::path& target, const fs::path& link);
+  bool target_replaced;  // by a new file renamed over it, rather than rewritten in place
 };
 
 const LinkCase kLinkCases[] = {
-    {"symbolic_link", [](const fs::path& target,
-                         const fs::path& link) { fs::create_symlink(target.filename(), link); }},
+    {"symbolic_link",
+     [](const fs::path& target, const fs::path& link) {
+       fs::create_symlink(target.filename(), link);
+     },
+     true},
     {"hard_link",
-     [](const fs::path& target, const fs::path& link) { fs::create_hard_link(target, link); }},
+     [](const fs::path& target, const fs::path& link) { fs::create_hard_link(target, link); },
+     false},
 };
 
 class WritesThroughLink : public DocumentWriter, public testing::WithParamInterface<LinkCase> {};
@@ -216,7 +221,7 @@ TEST_P(WritesThroughLink, ChangesTargetAndKeepsLink) {
   EXPECT_EQ(read_file(target), "new");
   const struct stat target_after = link_status(target);
   const struct stat link_after = link_status(link);
-  EXPECT_TRUE(same_inode(target_after, target_before));
+  EXPECT_EQ(same_inode(target_after, target_before), !GetParam().target_replaced);
   EXPECT_EQ(target_after.st_nlink, target_before.st_nlink);
   EXPECT_TRUE(same_inode(link_after, link_before));
   EXPECT_EQ(link_after.st_mode, link_before.st_mode);

@@ -24,6 +24,9 @@ struct FileFilter {
 
 // What the save panel is to offer. Unset fields take the facility's defaults.
 struct SaveRequest {
+  // The name proposed: UTF-8 text, or the bytes of an existing file's name
+  // that are not, which the panel shows as well as it can and gives back
+  // byte for byte while the name shown is left as it is.
   std::optional<std::string> file_name;
   std::optional<std::string> title;
   std::vector<FileFilter> filters;  // the first one chosen
