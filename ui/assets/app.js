@@ -611,11 +611,19 @@
   function showDocument(output, text) {
     const parts = TLXDocumentView.partsOf(text, TLXMarks.draw);
     if (text.length <= READ_AT_ONCE) {
-      output.append(...[...parts].flat());
+      for (const part of parts) appendNodes(output, part);
       return;
     }
-    output.append(...parts.next().value);
+    appendNodes(output, parts.next().value);
     showRestLater(output, parts);
+  }
+
+  // Node by node into a fragment: spread as arguments, the many nodes of a
+  // part overflowed the stack.
+  function appendNodes(parent, nodes) {
+    const fragment = document.createDocumentFragment();
+    for (const node of nodes) fragment.appendChild(node);
+    parent.appendChild(fragment);
   }
 
   // The document built in tasks, then shown, and then the notes after
@@ -636,7 +644,7 @@
     for (const part of parts) {
       await TLXSteps.nextTask();
       if (!output.isConnected) return;
-      output.append(...part);
+      appendNodes(output, part);
     }
   }
 
@@ -1202,7 +1210,8 @@
     let text = 'Opened ' + opened.name + '.';
     if (state.os === null) text += ' Choose Windows or macOS for it.';
     if (opened.notKept.length > 0) {
-      text += ' Not kept from ' + opened.name + ': ' + opened.notKept.join('; ');
+      text += ' Not kept from ' + opened.name + ': ' +
+        TLXLists.cappedTexts(opened.notKept, TLXLists.SPOKEN_ITEMS).join('; ');
     }
     return text;
   }
@@ -1286,11 +1295,6 @@
     return 'Could not open ' + name + ': ' + reason + '.';
   }
 
-  // Digits in groups of three, the same in every locale.
-  function grouped(count) {
-    return String(count).replace(/\B(?=(\d{3})+$)/g, ',');
-  }
-
   // The first byte of the first sequence that is not UTF-8, or -1; the
   // host tells the same byte.
   function firstInvalidUtf8(bytes) {
@@ -1330,7 +1334,7 @@
   // refuses them and drops a byte-order mark.
   async function readFileText(file) {
     if (file.size > MAX_OPEN_BYTES) {
-      throw new Refusal('it is ' + grouped(file.size) + ' bytes; the limit is 4 MiB');
+      throw new Refusal('it is ' + TLXLists.grouped(file.size) + ' bytes; the limit is 4 MiB');
     }
     let bytes;
     try {
@@ -1453,7 +1457,7 @@
     if (!opened || opened.notKept.length === 0) return;
     body.appendChild(el('div', { class: 'not-kept' }, [
       el('p', {}, TLXMarks.draw('Not kept from ' + opened.name + ':')),
-      el('ul', {}, opened.notKept.map((where) => el('li', {}, TLXMarks.draw(where)))),
+      el('ul', {}, TLXLists.cappedTexts(opened.notKept).map((where) => el('li', {}, TLXMarks.draw(where)))),
     ]));
   }
 

@@ -40,7 +40,9 @@
   function blockOf(lines, draw) {
     const block = document.createElement('span');
     block.className = 'output-block';
-    block.append(...draw(lines));
+    // One node at a time: spread as arguments, a line of many marks
+    // overflowed the stack.
+    for (const node of draw(lines)) block.appendChild(node);
     return block;
   }
 

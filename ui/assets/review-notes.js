@@ -32,9 +32,20 @@
     return words.slice(0, -1).join(', ') + ' and ' + words[words.length - 1];
   }
 
+  // Each key of the catalogue to the platforms that offer it, with their
+  // setting: looked up for every setting of a file that may hold 150,000.
+  const OFFERINGS = new Map();
+  for (const entry of Object.values(TLX_DATA.platforms)) {
+    for (const setting of entry.settings) {
+      if (!OFFERINGS.has(setting.key)) OFFERINGS.set(setting.key, []);
+      OFFERINGS.get(setting.key).push({ entry, setting });
+    }
+  }
+
+  const NOWHERE = Object.freeze([]);
+
   function offeredOn(key) {
-    return Object.values(TLX_DATA.platforms).flatMap((entry) =>
-      entry.settings.filter((setting) => setting.key === key).map((setting) => ({ entry, setting })));
+    return OFFERINGS.get(key) || NOWHERE;
   }
 
   // A choice that the Settings step of the platform now chosen does not show
@@ -43,9 +54,9 @@
   function carriedSettingNotes(answers, here) {
     const notes = [];
     for (const key of answers.settings.keys()) {
-      if (here.settings.some((setting) => setting.key === key)) continue;
-      if (key === 'user_restrictions' && here.output !== 'plist') continue;
       const offering = offeredOn(key);
+      if (offering.some(({ entry }) => entry === here)) continue;
+      if (key === 'user_restrictions' && here.output !== 'plist') continue;
       const label = offering.length > 0 ? offering[0].setting.label : key;
       let origin = 'no platform offers it';
       if (offering.length === 1) origin = 'it was chosen for ' + offering[0].entry.label;
@@ -459,7 +470,12 @@
     if (notes.length === 0) return;
     const list = el('ul', { class: 'review-notes', 'aria-live': 'polite', 'aria-label': 'Notes' });
     body.appendChild(list);
-    const fill = () => list.replaceChildren(...notes.map((found, i) => noteItem(found, i, onLeaveOut)));
+    const { shown, more } = TLXLists.capped(notes);
+    const fill = () => {
+      list.replaceChildren();
+      for (const [i, found] of shown.entries()) list.appendChild(noteItem(found, i, onLeaveOut));
+      if (more > 0) list.appendChild(el('li', { text: TLXLists.moreText(more) }));
+    };
     if (inPlace) fill();
     else requestAnimationFrame(() => setTimeout(fill));
   }
@@ -471,7 +487,7 @@
     }
     body.appendChild(el('div', { class: 'changes' }, [
       el('p', { text: 'Changes since ' + name + ' was opened:' }),
-      el('ul', {}, changes.map((change) => el('li', {}, TLXMarks.draw(change)))),
+      el('ul', {}, TLXLists.cappedTexts(changes).map((change) => el('li', {}, TLXMarks.draw(change)))),
     ]));
   }
 
