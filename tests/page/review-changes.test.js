@@ -26,6 +26,24 @@ async function changesShown(page) {
   });
 }
 
+// [what the file gives as the port, the changes shown at once after the open]
+const PORTS = [
+  ['"proxy_port": 8080', ['No changes since ports.tlxc was opened.']],
+  ['"proxy_port": "8080"', ['Changes since ports.tlxc was opened:', 'Proxy 1, port: the text "8080" \u2192 the number 8080']],
+  ['"proxy_port": "0080"', ['Changes since ports.tlxc was opened:', 'Proxy 1, port: the text "0080" \u2192 the number 80']],
+  ['"proxy_port": "http"', ['No changes since ports.tlxc was opened.']],
+];
+
+test('a port that the file gives as digits in a text is named as written as a number', async (t) => {
+  for (const [port, changes] of PORTS) {
+    const page = await browser.open(t);
+    await w.chooseOs(page, 'windows');
+    await o.dropFiles(page, [{ name: 'ports.tlxc', text: `{"proxies": [{"proxy_host": "p.example", ${port}}]}` }]);
+    await page.locator('#step-body .changes').waitFor();
+    assert.deepEqual(await changesShown(page), changes, port);
+  }
+});
+
 test('after an open: no changes, then each change in words, after the notes', async (t) => {
   const page = await browser.open(t);
   await o.dropFiles(page, [{ name: 'corp.tlxc', text: OPENED }]);

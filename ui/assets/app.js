@@ -1071,7 +1071,14 @@
     }
   }
 
-  function readCard(tree, node, members, kind, number, notKept) {
+  // A port given as a text of digits is written as a number: a change of
+  // the file that the answers, which hold it as text either way, do not
+  // show. Such cards are kept in `textPorts`.
+  function isTextPort(tree, rule, member, value) {
+    return rule[1] === asPort && tree.typeOf(member) === 'string' && typeof portValue(trimmed(value)) === 'number';
+  }
+
+  function readCard(tree, node, members, kind, number, notKept, textPorts) {
     if (tree.typeOf(node) !== 'dict') {
       notKept.push(cardName(kind, number));
       return null;
@@ -1081,8 +1088,12 @@
     for (const [key, member] of tree.pairsOf(node)) {
       const rule = members.get(key);
       const value = rule ? rule[1](tree, member) : undefined;
-      if (value === undefined) notKept.push(place(cardName(kind, number), key));
-      else record[rule[0]] = value;
+      if (value === undefined) {
+        notKept.push(place(cardName(kind, number), key));
+      } else {
+        record[rule[0]] = value;
+        if (isTextPort(tree, rule, member, value)) textPorts.add(record);
+      }
     }
     noteCardLosses(record, kind, number, notKept);
     return record;
@@ -1090,7 +1101,7 @@
 
   // Every card of the file is loaded, also past the limit of the "+" button;
   // a step ends after each few thousand.
-  function* readCards(tree, node, members, section, notKept) {
+  function* readCards(tree, node, members, section, notKept, textPorts) {
     const kind = CARD_KINDS[section];
     if (tree.typeOf(node) !== 'array') {
       notKept.push(place('', section));
@@ -1100,7 +1111,7 @@
     const items = tree.itemsOf(node);
     for (let index = 0; index < items.length; index += 1) {
       if (index > 0 && index % CARDS_PER_STEP === 0) yield;
-      const record = readCard(tree, items[index], members, kind, index + 1, notKept);
+      const record = readCard(tree, items[index], members, kind, index + 1, notKept, textPorts);
       if (record !== null) records.push(record);
     }
     return records.length > 0 ? records : [kind.makeEmpty()];
@@ -1154,15 +1165,15 @@
 
   // Reads one top-level member into `answers`; false when it was left out.
   // A string time stamp counts as read: every build stamps a new one.
-  function* readMember(tree, key, node, answers, notKept) {
+  function* readMember(tree, key, node, answers, notKept, textPorts) {
     const isPlist = tree.isPlist;
     if (key === 'settings') {
       readSettings(tree, node, answers.settings, notKept);
     } else if (key === 'proxies') {
-      answers.proxies = yield* readCards(tree, node, PROXY_MEMBERS, key, notKept);
+      answers.proxies = yield* readCards(tree, node, PROXY_MEMBERS, key, notKept, textPorts);
     } else if (key === 'profiles') {
       const members = isPlist ? APP_CONFIG_PROFILE_MEMBERS : PROFILE_MEMBERS;
-      answers.profiles = yield* readCards(tree, node, members, key, notKept);
+      answers.profiles = yield* readCards(tree, node, members, key, notKept, textPorts);
     } else if (key === 'import-url' && asText(tree, node) !== undefined) {
       answers.url = asText(tree, node);
       const note = spacesNote(answers.url);
@@ -1175,15 +1186,20 @@
     return true;
   }
 
+  // The answers, what of the file they do not keep, and the places among
+  // the proxies of the cards whose port the file gave as text.
   function* readAnswers(tree, chosenOs) {
     const answers = emptyAnswers();
     const notKept = [];
+    const textPorts = new Set();
     noteRepeats(tree, tree.root, '', notKept);
     for (const [key, node] of tree.pairsOf(tree.root)) {
-      if (!(yield* readMember(tree, key, node, answers, notKept))) notKept.push(place('', key));
+      if (!(yield* readMember(tree, key, node, answers, notKept, textPorts))) notKept.push(place('', key));
     }
     answers.os = tree.isPlist ? 'ios' : jsonPlatform(answers.settings, chosenOs);
-    return { answers, notKept };
+    const portsAsText = textPorts.size === 0 ? []
+      : answers.proxies.flatMap((record, index) => (textPorts.has(record) ? [index] : []));
+    return { answers, notKept, portsAsText };
   }
 
   function isUntouched(list, makeEmpty) {
@@ -1258,7 +1274,10 @@
     if (inTasks) await TLXSteps.nextTask();
     // The step that shows the new answers is drawn in the task that replaces
     // them: a key typed into the step shown before would change them.
-    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: plainCopy(read.answers) };
+    opened = {
+      name, folder: folderOf(path), notKept: read.notKept,
+      answers: { ...plainCopy(read.answers), portsAsText: read.portsAsText },
+    };
     Object.assign(state, read.answers);
     TLXSession.settle();
     current = state.os === null ? 0 : steps.length - 1;

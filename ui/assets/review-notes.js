@@ -48,15 +48,27 @@
     return OFFERINGS.get(key) || NOWHERE;
   }
 
+  // "user_restrictions" has no place in the global config file: a true one
+  // chosen for iOS is not written there, which is said. A false one is the
+  // default, which no document writes.
+  function restrictionsNote(value, here) {
+    if (value !== true) return null;
+    const label = offeredOn('user_restrictions')[0].setting.label;
+    return note(label + ' was chosen for iOS and is not written: a document for ' + here.label +
+      ' has no place for it.');
+  }
+
   // A choice that the Settings step of the platform now chosen does not show
   // can be neither seen nor withdrawn there, so its note withdraws it.
-  // "user_restrictions" has no place in the global config file.
   function carriedSettingNotes(answers, here) {
     const notes = [];
-    for (const key of answers.settings.keys()) {
+    for (const [key, value] of answers.settings) {
       const offering = offeredOn(key);
       if (offering.some(({ entry }) => entry === here)) continue;
-      if (key === 'user_restrictions' && here.output !== 'plist') continue;
+      if (key === 'user_restrictions' && here.output !== 'plist') {
+        notes.push(restrictionsNote(value, here));
+        continue;
+      }
       const label = offering.length > 0 ? offering[0].setting.label : key;
       let origin = 'no platform offers it';
       if (offering.length === 1) origin = 'it was chosen for ' + offering[0].entry.label;
@@ -336,14 +348,29 @@
     return valueChange(what, before, now, yesNo);
   }
 
+  // A port that the opened file gave as text, "8080", is written as the
+  // number 8080: named as such, since both read alike.
+  function portForm(value) {
+    return typeof value === 'string' ? 'the text "' + value + '"' : 'the number ' + value;
+  }
+
+  function portChange(what, before, now) {
+    if (before === undefined || now === undefined || typeof before === typeof now) {
+      return valueChange(what, before, now, shownValue);
+    }
+    return [what + ': ' + portForm(before) + ' \u2192 ' + portForm(now)];
+  }
+
   // The fields that the file holds of a card; null for a card not written.
-  function proxyFields(record) {
+  // `portAsText`: the opened file gave its port as text.
+  function proxyFields(record, portAsText = false) {
     const texts = proxyTexts(record);
     if (!texts) return null;
+    const port = portAsText ? texts.port : portValue(texts.port);
     return [
       ['name', present(texts.name)],
       ['host', present(texts.host)],
-      ['port', texts.port === '' ? undefined : portValue(texts.port)],
+      ['port', texts.port === '' ? undefined : port, portChange],
       ['username', present(texts.username)],
       ['password', present(texts.password), secretChange],
       ['basic auth', record.basicAuth === true, flagChange],
@@ -364,7 +391,7 @@
   function* writtenCards(records, fieldsOf) {
     const cards = [];
     for (const [index, record] of records.entries()) {
-      const fields = fieldsOf(record);
+      const fields = fieldsOf(record, index);
       if (fields) cards.push({ index, fields });
       if (stepEnds(index)) yield;
     }
@@ -387,8 +414,8 @@
   // card added or removed is named as such and not as a change of every
   // card after it; the cards between are compared place by place.
   function* cardChanges(noun, records, fieldsOf, changes) {
-    const before = yield* writtenCards(records.before, fieldsOf);
-    const now = yield* writtenCards(records.now, fieldsOf);
+    const before = yield* writtenCards(records.before, fieldsOf.before);
+    const now = yield* writtenCards(records.now, fieldsOf.now);
     let head = 0;
     while (head < before.length && head < now.length && sameCard(before[head], now[head])) {
       if (stepEnds(head)) yield;
@@ -411,7 +438,9 @@
   }
 
   // The answers are compared, not the texts, so the builder's order and the
-  // time stamp of a property list are no change.
+  // time stamp of a property list are no change. `before` may also hold
+  // `portsAsText`, the places of the proxies whose port the file gave as
+  // text.
   function* changesInSteps(before, now) {
     const platforms = TLX_DATA.platforms;
     const changes = [];
@@ -419,8 +448,12 @@
       changes.push('platform: ' + platforms[before.os].label + ' \u2192 ' + platforms[now.os].label);
     }
     changes.push(...settingChanges(before.settings, now.settings));
-    yield* cardChanges('Proxy', { before: before.proxies, now: now.proxies }, proxyFields, changes);
-    yield* cardChanges('Profile', { before: before.profiles, now: now.profiles }, profileFields, changes);
+    const portsAsText = new Set(before.portsAsText || []);
+    const fieldsBefore = (record, index) => proxyFields(record, portsAsText.has(index));
+    yield* cardChanges('Proxy', { before: before.proxies, now: now.proxies }, { before: fieldsBefore, now: proxyFields },
+      changes);
+    yield* cardChanges('Profile', { before: before.profiles, now: now.profiles },
+      { before: profileFields, now: profileFields }, changes);
     changes.push(...valueChange('import-url', present(trimmed(before.url)), present(trimmed(now.url)),
       shownValue));
     return Object.freeze(changes);
