@@ -576,14 +576,14 @@
     return TLXSteps.finish(buildingSteps(answers));
   }
 
-  // Answers of more cards than this are built into their document in tasks
-  // of their own, while Review is shown, and their notes follow it: building
-  // a document of 4 MiB and making every card's notes at once kept the page
-  // from answering for a quarter of a second.
-  const BUILD_AT_ONCE_CARDS = 1000;
+  // Answers of more cards and settings than this are built into their
+  // document in tasks of their own, while Review is shown, and their notes
+  // follow it: building a document of 4 MiB and making every card's notes at
+  // once kept the page from answering for a quarter of a second.
+  const BUILD_AT_ONCE_PARTS = 1000;
 
-  function hasManyCards(answers) {
-    return answers.profiles.length + answers.proxies.length > BUILD_AT_ONCE_CARDS;
+  function hasManyParts(answers) {
+    return answers.profiles.length + answers.proxies.length + answers.settings.size > BUILD_AT_ONCE_PARTS;
   }
 
   function renderReview(body) {
@@ -597,7 +597,7 @@
       'aria-label': 'Configuration document',
     }));
     const copyRow = body.appendChild(copyControls());
-    const many = hasManyCards(state);
+    const many = hasManyParts(state);
     // Notes redrawn in place after "Leave out" are drawn at once.
     const notesLater = many && !notesInPlace;
     if (many) showBuiltLater(output, notesLater ? copyRow : null);
@@ -1119,13 +1119,16 @@
 
   // Every key goes in, known to the catalogue or not: the builder writes every
   // stored choice. "user_restrictions" is never written inside the settings.
-  function readSettings(tree, node, settings, notKept) {
+  function* readSettings(tree, node, settings, notKept) {
     if (tree.typeOf(node) !== 'dict') {
       notKept.push(place('', 'settings'));
       return;
     }
     noteRepeats(tree, node, 'settings', notKept);
-    for (const [key, member] of tree.pairsOf(node)) {
+    const pairs = tree.pairsOf(node);
+    for (let index = 0; index < pairs.length; index += 1) {
+      if (index > 0 && index % CARDS_PER_STEP === 0) yield;
+      const [key, member] = pairs[index];
       const value = asChoice(tree, member);
       if (value === undefined || key === 'user_restrictions') notKept.push(place('settings', key));
       else settings.set(key, value);
@@ -1168,7 +1171,7 @@
   function* readMember(tree, key, node, answers, notKept, textPorts) {
     const isPlist = tree.isPlist;
     if (key === 'settings') {
-      readSettings(tree, node, answers.settings, notKept);
+      yield* readSettings(tree, node, answers.settings, notKept);
     } else if (key === 'proxies') {
       answers.proxies = yield* readCards(tree, node, PROXY_MEMBERS, key, notKept, textPorts);
     } else if (key === 'profiles') {
@@ -1193,7 +1196,10 @@
     const notKept = [];
     const textPorts = new Set();
     noteRepeats(tree, tree.root, '', notKept);
-    for (const [key, node] of tree.pairsOf(tree.root)) {
+    const pairs = tree.pairsOf(tree.root);
+    for (let index = 0; index < pairs.length; index += 1) {
+      if (index > 0 && index % CARDS_PER_STEP === 0) yield;
+      const [key, node] = pairs[index];
       if (!(yield* readMember(tree, key, node, answers, notKept, textPorts))) notKept.push(place('', key));
     }
     answers.os = tree.isPlist ? 'ios' : jsonPlatform(answers.settings, chosenOs);

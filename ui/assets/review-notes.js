@@ -60,23 +60,25 @@
 
   // A choice that the Settings step of the platform now chosen does not show
   // can be neither seen nor withdrawn there, so its note withdraws it.
-  function carriedSettingNotes(answers, here) {
-    const notes = [];
+  function carriedSettingNote(key, value, here) {
+    const offering = offeredOn(key);
+    if (offering.some(({ entry }) => entry === here)) return null;
+    if (key === 'user_restrictions' && here.output !== 'plist') return restrictionsNote(value, here);
+    const label = offering.length > 0 ? offering[0].setting.label : key;
+    let origin = 'no platform offers it';
+    if (offering.length === 1) origin = 'it was chosen for ' + offering[0].entry.label;
+    if (offering.length > 1) origin = 'it was chosen for another platform';
+    return leaveOutNote(label + ' is not offered for ' + here.label + ' but is written: ' + origin + '.', key, label);
+  }
+
+  // An opened file may hold 150,000 settings: their notes are made in steps.
+  function* settingNotes(answers, noteOf, notes) {
+    let index = 0;
     for (const [key, value] of answers.settings) {
-      const offering = offeredOn(key);
-      if (offering.some(({ entry }) => entry === here)) continue;
-      if (key === 'user_restrictions' && here.output !== 'plist') {
-        notes.push(restrictionsNote(value, here));
-        continue;
-      }
-      const label = offering.length > 0 ? offering[0].setting.label : key;
-      let origin = 'no platform offers it';
-      if (offering.length === 1) origin = 'it was chosen for ' + offering[0].entry.label;
-      if (offering.length > 1) origin = 'it was chosen for another platform';
-      notes.push(leaveOutNote(label + ' is not offered for ' + here.label + ' but is written: ' +
-        origin + '.', key, label));
+      notes.push(noteOf(key, value));
+      if (stepEnds(index)) yield;
+      index += 1;
     }
-    return notes;
   }
 
   function leftOutNote(label, text) {
@@ -99,9 +101,8 @@
   }
 
   // Only an opened file gives a setting a key or a text of its own.
-  function settingMarkNotes(answers) {
-    return [...answers.settings].map(([key, value]) =>
-      markNote('Settings, ' + TLXMarks.spelled(key), typeof value === 'string' ? key + value : key));
+  function settingMarkNote(key, value) {
+    return markNote('Settings, ' + TLXMarks.spelled(key), typeof value === 'string' ? key + value : key);
   }
 
   function portNote(card, port) {
@@ -294,7 +295,9 @@
   function* notesInSteps(answers) {
     const here = TLX_DATA.platforms[answers.os];
     const isPlist = here.output === 'plist';
-    const notes = [...carriedSettingNotes(answers, here), ...settingMarkNotes(answers)];
+    const notes = [];
+    yield* settingNotes(answers, (key, value) => carriedSettingNote(key, value, here), notes);
+    yield* settingNotes(answers, settingMarkNote, notes);
     yield* proxyNotes(answers, isPlist, notes);
     yield* profileNotes(answers, here, notes);
     notes.push(...urlNotes(answers, isPlist));
@@ -331,13 +334,19 @@
     return [what + ' changed'];
   }
 
-  function settingChanges(before, now) {
-    const changes = [];
-    for (const [key, value] of before) changes.push(...valueChange(key, value, now.get(key), shownValue));
+  // A file may hold 150,000 settings: they are compared in steps.
+  function* settingChanges(before, now, changes) {
+    let index = 0;
+    for (const [key, value] of before) {
+      changes.push(...valueChange(key, value, now.get(key), shownValue));
+      if (stepEnds(index)) yield;
+      index += 1;
+    }
     for (const [key, value] of now) {
       if (!before.has(key)) changes.push(...valueChange(key, undefined, value, shownValue));
+      if (stepEnds(index)) yield;
+      index += 1;
     }
-    return changes;
   }
 
   function present(text) {
@@ -447,7 +456,7 @@
     if (before.os !== null && before.os !== now.os) {
       changes.push('platform: ' + platforms[before.os].label + ' \u2192 ' + platforms[now.os].label);
     }
-    changes.push(...settingChanges(before.settings, now.settings));
+    yield* settingChanges(before.settings, now.settings, changes);
     const portsAsText = new Set(before.portsAsText || []);
     const fieldsBefore = (record, index) => proxyFields(record, portsAsText.has(index));
     yield* cardChanges('Proxy', { before: before.proxies, now: now.proxies }, { before: fieldsBefore, now: proxyFields },
