@@ -277,8 +277,10 @@
   // not either.
   function* repeatedKeysInSteps(text, value) {
     // Most texts give no key twice; the walk that tells where is for those
-    // that do.
-    if (colonsOfText(text) === colonsOfValue(value)) return [];
+    // that do. The two counts take a step each.
+    const colons = colonsOfText(text);
+    yield;
+    if (colons === colonsOfValue(value)) return [];
     const found = [];
     yield* walk(text, (open, path, key) => found.push({ open, path, key }));
     return found.filter((repeat) => isKept(repeat.open)).map((repeat) => [repeat.path, repeat.key]);
