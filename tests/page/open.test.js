@@ -388,7 +388,9 @@ test('the Review step and the status line list what was not kept', async (t) => 
   const members = Object.fromEntries(Array.from({ length: 40 }, (_, i) => [`note-${i}`, i]));
   await o.openThroughHost(page, o.hostFile('/srv/notes.tlxc', JSON.stringify({ ...members, 'import-url': 'x' })));
   const places = Object.keys(members).map((key) => JSON.stringify(key));
-  await w.waitForStatus(page, `Opened notes.tlxc. Not kept from notes.tlxc: ${places.join('; ')}`);
+  // The status names the first ten; the list on Review names all.
+  await w.waitForStatus(page,
+    `Opened notes.tlxc. Not kept from notes.tlxc: ${places.slice(0, 10).join('; ')}; \u2026 and 30 more`);
   const shown = await page.evaluate(() => {
     const body = document.getElementById('step-body');
     const box = (e) => e.getBoundingClientRect();

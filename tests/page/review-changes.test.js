@@ -26,6 +26,36 @@ async function changesShown(page) {
   });
 }
 
+const PLIST_PORT = '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n' +
+  '<key>proxies</key><array><dict><key>proxy_host</key><string>p.example</string>' +
+  '<key>proxy_port</key><string>8080</string></dict></array>\n</dict>\n</plist>\n';
+
+function portFile(port) {
+  return { name: 'ports.tlxc', text: `{"proxies": [{"proxy_host": "p.example", ${port}}]}` };
+}
+
+// [the file, the changes shown at once after the open]
+const PORTS = [
+  [portFile('"proxy_port": 8080'), ['No changes since ports.tlxc was opened.']],
+  [portFile('"proxy_port": "8080"'),
+    ['Changes since ports.tlxc was opened:', 'Proxy 1, port: the text "8080" \u2192 the number 8080']],
+  [portFile('"proxy_port": "0080"'),
+    ['Changes since ports.tlxc was opened:', 'Proxy 1, port: the text "0080" \u2192 the number 80']],
+  [portFile('"proxy_port": "http"'), ['No changes since ports.tlxc was opened.']],
+  [{ name: 'ports.plist', text: PLIST_PORT },
+    ['Changes since ports.plist was opened:', 'Proxy 1, port: the text "8080" \u2192 the number 8080']],
+];
+
+test('a port that the file gives as digits in a text is named as written as a number', async (t) => {
+  for (const [file, changes] of PORTS) {
+    const page = await browser.open(t);
+    await w.chooseOs(page, 'windows');
+    await o.dropFiles(page, [file]);
+    await page.locator('#step-body .changes').waitFor();
+    assert.deepEqual(await changesShown(page), changes, file.text);
+  }
+});
+
 test('after an open: no changes, then each change in words, after the notes', async (t) => {
   const page = await browser.open(t);
   await o.dropFiles(page, [{ name: 'corp.tlxc', text: OPENED }]);

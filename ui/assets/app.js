@@ -576,14 +576,14 @@
     return TLXSteps.finish(buildingSteps(answers));
   }
 
-  // Answers of more cards than this are built into their document in tasks
-  // of their own, while Review is shown, and their notes follow it: building
-  // a document of 4 MiB and making every card's notes at once kept the page
-  // from answering for a quarter of a second.
-  const BUILD_AT_ONCE_CARDS = 1000;
+  // Answers of more cards and settings than this are built into their
+  // document in tasks of their own, while Review is shown, and their notes
+  // follow it: building a document of 4 MiB and making every card's notes at
+  // once kept the page from answering for a quarter of a second.
+  const BUILD_AT_ONCE_PARTS = 1000;
 
-  function hasManyCards(answers) {
-    return answers.profiles.length + answers.proxies.length > BUILD_AT_ONCE_CARDS;
+  function hasManyParts(answers) {
+    return answers.profiles.length + answers.proxies.length + answers.settings.size > BUILD_AT_ONCE_PARTS;
   }
 
   function renderReview(body) {
@@ -597,7 +597,7 @@
       'aria-label': 'Configuration document',
     }));
     const copyRow = body.appendChild(copyControls());
-    const many = hasManyCards(state);
+    const many = hasManyParts(state);
     // Notes redrawn in place after "Leave out" are drawn at once.
     const notesLater = many && !notesInPlace;
     if (many) showBuiltLater(output, notesLater ? copyRow : null);
@@ -1048,7 +1048,14 @@
     }
   }
 
-  function readCard(tree, node, members, kind, number, notKept) {
+  // A port given as a text of digits is written as a number: a change of
+  // the file that the answers, which hold it as text either way, do not
+  // show. Such cards are kept in `textPorts`.
+  function isTextPort(tree, rule, member, value) {
+    return rule[1] === asPort && tree.typeOf(member) === 'string' && typeof portValue(trimmed(value)) === 'number';
+  }
+
+  function readCard(tree, node, members, kind, number, notKept, textPorts) {
     if (tree.typeOf(node) !== 'dict') {
       notKept.push(cardName(kind, number));
       return null;
@@ -1058,8 +1065,12 @@
     for (const [key, member] of tree.pairsOf(node)) {
       const rule = members.get(key);
       const value = rule ? rule[1](tree, member) : undefined;
-      if (value === undefined) notKept.push(place(cardName(kind, number), key));
-      else record[rule[0]] = value;
+      if (value === undefined) {
+        notKept.push(place(cardName(kind, number), key));
+      } else {
+        record[rule[0]] = value;
+        if (isTextPort(tree, rule, member, value)) textPorts.add(record);
+      }
     }
     noteCardLosses(record, kind, number, notKept);
     return record;
@@ -1067,7 +1078,7 @@
 
   // Every card of the file is loaded, also past the limit of the "+" button;
   // a step ends after each few thousand.
-  function* readCards(tree, node, members, section, notKept) {
+  function* readCards(tree, node, members, section, notKept, textPorts) {
     const kind = CARD_KINDS[section];
     if (tree.typeOf(node) !== 'array') {
       notKept.push(place('', section));
@@ -1077,7 +1088,7 @@
     const items = tree.itemsOf(node);
     for (let index = 0; index < items.length; index += 1) {
       if (index > 0 && index % CARDS_PER_STEP === 0) yield;
-      const record = readCard(tree, items[index], members, kind, index + 1, notKept);
+      const record = readCard(tree, items[index], members, kind, index + 1, notKept, textPorts);
       if (record !== null) records.push(record);
     }
     return records.length > 0 ? records : [kind.makeEmpty()];
@@ -1085,13 +1096,16 @@
 
   // Every key goes in, known to the catalogue or not: the builder writes every
   // stored choice. "user_restrictions" is never written inside the settings.
-  function readSettings(tree, node, settings, notKept) {
+  function* readSettings(tree, node, settings, notKept) {
     if (tree.typeOf(node) !== 'dict') {
       notKept.push(place('', 'settings'));
       return;
     }
     noteRepeats(tree, node, 'settings', notKept);
-    for (const [key, member] of tree.pairsOf(node)) {
+    const pairs = tree.pairsOf(node);
+    for (let index = 0; index < pairs.length; index += 1) {
+      if (index > 0 && index % CARDS_PER_STEP === 0) yield;
+      const [key, member] = pairs[index];
       const value = asChoice(tree, member);
       if (value === undefined || key === 'user_restrictions') notKept.push(place('settings', key));
       else settings.set(key, value);
@@ -1131,15 +1145,15 @@
 
   // Reads one top-level member into `answers`; false when it was left out.
   // A string time stamp counts as read: every build stamps a new one.
-  function* readMember(tree, key, node, answers, notKept) {
+  function* readMember(tree, key, node, answers, notKept, textPorts) {
     const isPlist = tree.isPlist;
     if (key === 'settings') {
-      readSettings(tree, node, answers.settings, notKept);
+      yield* readSettings(tree, node, answers.settings, notKept);
     } else if (key === 'proxies') {
-      answers.proxies = yield* readCards(tree, node, PROXY_MEMBERS, key, notKept);
+      answers.proxies = yield* readCards(tree, node, PROXY_MEMBERS, key, notKept, textPorts);
     } else if (key === 'profiles') {
       const members = isPlist ? APP_CONFIG_PROFILE_MEMBERS : PROFILE_MEMBERS;
-      answers.profiles = yield* readCards(tree, node, members, key, notKept);
+      answers.profiles = yield* readCards(tree, node, members, key, notKept, textPorts);
     } else if (key === 'import-url' && asText(tree, node) !== undefined) {
       answers.url = asText(tree, node);
       const note = spacesNote(answers.url);
@@ -1152,15 +1166,23 @@
     return true;
   }
 
+  // The answers, what of the file they do not keep, and the places among
+  // the proxies of the cards whose port the file gave as text.
   function* readAnswers(tree, chosenOs) {
     const answers = emptyAnswers();
     const notKept = [];
+    const textPorts = new Set();
     noteRepeats(tree, tree.root, '', notKept);
-    for (const [key, node] of tree.pairsOf(tree.root)) {
-      if (!(yield* readMember(tree, key, node, answers, notKept))) notKept.push(place('', key));
+    const pairs = tree.pairsOf(tree.root);
+    for (let index = 0; index < pairs.length; index += 1) {
+      if (index > 0 && index % CARDS_PER_STEP === 0) yield;
+      const [key, node] = pairs[index];
+      if (!(yield* readMember(tree, key, node, answers, notKept, textPorts))) notKept.push(place('', key));
     }
     answers.os = tree.isPlist ? 'ios' : jsonPlatform(answers.settings, chosenOs);
-    return { answers, notKept };
+    const portsAsText = textPorts.size === 0 ? []
+      : answers.proxies.flatMap((record, index) => (textPorts.has(record) ? [index] : []));
+    return { answers, notKept, portsAsText };
   }
 
   function isUntouched(list, makeEmpty) {
@@ -1187,7 +1209,8 @@
     let text = 'Opened ' + opened.name + '.';
     if (state.os === null) text += ' Choose Windows or macOS for it.';
     if (opened.notKept.length > 0) {
-      text += ' Not kept from ' + opened.name + ': ' + opened.notKept.join('; ');
+      text += ' Not kept from ' + opened.name + ': ' +
+        TLXLists.cappedTexts(opened.notKept, TLXLists.SPOKEN_ITEMS).join('; ');
     }
     return text;
   }
@@ -1234,7 +1257,10 @@
     if (inTasks) await TLXSteps.nextTask();
     // The step that shows the new answers is drawn in the task that replaces
     // them: a key typed into the step shown before would change them.
-    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: plainCopy(read.answers) };
+    opened = {
+      name, folder: folderOf(path), notKept: read.notKept,
+      answers: { ...plainCopy(read.answers), portsAsText: read.portsAsText },
+    };
     Object.assign(state, read.answers);
     TLXSession.settle();
     current = state.os === null ? 0 : steps.length - 1;
@@ -1269,11 +1295,6 @@
   // found it.
   function couldNotOpen(name, reason) {
     return 'Could not open ' + name + ': ' + reason + '.';
-  }
-
-  // Digits in groups of three, the same in every locale.
-  function grouped(count) {
-    return String(count).replace(/\B(?=(\d{3})+$)/g, ',');
   }
 
   // The first byte of the first sequence that is not UTF-8, or -1; the
@@ -1316,7 +1337,7 @@
   // refuses them and drops a byte-order mark.
   async function readFileText(file) {
     if (file.size > MAX_OPEN_BYTES) {
-      throw new Refusal('it is ' + grouped(file.size) + ' bytes; the limit is 4 MiB');
+      throw new Refusal('it is ' + TLXLists.grouped(file.size) + ' bytes; the limit is 4 MiB');
     }
     let bytes;
     try {
@@ -1439,7 +1460,7 @@
     if (!opened || opened.notKept.length === 0) return;
     body.appendChild(el('div', { class: 'not-kept' }, [
       el('p', {}, TLXMarks.draw('Not kept from ' + opened.name + ':')),
-      el('ul', {}, opened.notKept.map((where) => el('li', {}, TLXMarks.draw(where)))),
+      el('ul', {}, TLXLists.cappedTexts(opened.notKept).map((where) => el('li', {}, TLXMarks.draw(where)))),
     ]));
   }
 

@@ -51,8 +51,11 @@
   function* walk(text, onRepeat) {
     let at = 0;
     let pause = SLICE;
-    // Open containers: { close, keys, member, count }; `member` is the key
-    // or index under which the container sits in the one around it.
+    // Open containers: { close, keys, member, count, around, dropped,
+    // within }; `member` is the key or index under which the container sits
+    // in the one `around` it. While repeats are looked for, an object keeps
+    // its members that are containers `within` it by key, so that a key
+    // given again marks the container it replaces as `dropped`.
     const stack = [];
     let lastKey = null;
 
@@ -125,7 +128,16 @@
       const code = text.charCodeAt(at);
       if (code === 123 || code === 91) {
         const member = memberOfTop();
-        stack.push({ close: code === 123 ? '}' : ']', keys: code === 123 ? new KeySet() : null, member, count: 0 });
+        const around = stack[stack.length - 1] || null;
+        const open = {
+          close: code === 123 ? '}' : ']', keys: code === 123 ? new KeySet() : null, member, count: 0,
+          around, dropped: false, within: null,
+        };
+        if (onRepeat && around && around.keys) {
+          if (!around.within) around.within = new Map();
+          around.within.set(member, open);
+        }
+        stack.push(open);
         at += 1;
         return true;
       }
@@ -136,7 +148,11 @@
     function key(top) {
       if (text.charCodeAt(at) !== 34) throw new Fault(at, 'a name in double quotes was expected');
       lastKey = string(true);
-      if (!top.keys.add(lastKey) && onRepeat) onRepeat(stack.slice(1).map((open) => open.member), lastKey);
+      if (!top.keys.add(lastKey) && onRepeat) {
+        const replaced = top.within && top.within.get(lastKey);
+        if (replaced) replaced.dropped = true;
+        onRepeat(top, stack.slice(1).map((open) => open.member), lastKey);
+      }
       skipSpace();
       if (text[at] !== ':') throw new Fault(at, 'a colon was expected');
       at += 1;
@@ -246,17 +262,28 @@
     return count;
   }
 
+  function isKept(open) {
+    for (let inner = open; inner; inner = inner.around) {
+      if (inner.dropped) return false;
+    }
+    return true;
+  }
+
   // For a text that JSON.parse took, and the value it made of it: each key
   // that an object gives again, as [path of the object (keys and indexes),
   // key], in the order of the text, once for every repetition; as steps,
-  // the list is the value returned.
+  // the list is the value returned. An object that a later value of its own
+  // key replaced, or that sits in one, is not in the value: its repeats are
+  // not either.
   function* repeatedKeysInSteps(text, value) {
-    const repeated = [];
     // Most texts give no key twice; the walk that tells where is for those
-    // that do.
-    if (colonsOfText(text) === colonsOfValue(value)) return repeated;
-    yield* walk(text, (path, key) => repeated.push([path, key]));
-    return repeated;
+    // that do. The two counts take a step each.
+    const colons = colonsOfText(text);
+    yield;
+    if (colons === colonsOfValue(value)) return [];
+    const found = [];
+    yield* walk(text, (open, path, key) => found.push({ open, path, key }));
+    return found.filter((repeat) => isKept(repeat.open)).map((repeat) => [repeat.path, repeat.key]);
   }
 
   window.TLXJson = Object.freeze({ faultOf, repeatedKeysInSteps });

@@ -192,10 +192,17 @@
       return value;
     }
 
+    // The text was read as UTF-8; a file that says it is in another
+    // encoding would read differently in every XML reader, so it is refused.
     function declaration() {
       if (!/^<\?xml[ \t\n]/.test(text.slice(at, at + 6))) return;
       const end = text.indexOf('?>', at);
       if (end < 0) throw malformed(at, 'the XML declaration is not closed');
+      const encoding = /[ \t\r\n]encoding[ \t\r\n]*=[ \t\r\n]*(["'])([^"']*)\1/.exec(text.slice(at, end));
+      if (encoding && encoding[2].toUpperCase() !== 'UTF-8') {
+        throw new Fault(at + encoding.index + encoding[0].length - encoding[2].length - 1,
+          'it declares the encoding ' + encoding[2] + ', but only UTF-8 is read');
+      }
       at = end + 2;
     }
 

@@ -103,29 +103,54 @@
       JSON.stringify(opened.answers.settings.get(key)) === JSON.stringify(value);
   }
 
+  // Each key of the catalogue to the platforms that offer it, with their
+  // setting: looked up for every setting of a file that may hold 150,000.
+  const OFFERINGS = new Map();
+  for (const entry of Object.values(TLX_DATA.platforms)) {
+    for (const setting of entry.settings) {
+      if (!OFFERINGS.has(setting.key)) OFFERINGS.set(setting.key, []);
+      OFFERINGS.get(setting.key).push({ entry, setting });
+    }
+  }
+
+  const NOWHERE = Object.freeze([]);
+
   function offeredOn(key) {
-    return Object.values(TLX_DATA.platforms).flatMap((entry) =>
-      entry.settings.filter((setting) => setting.key === key).map((setting) => ({ entry, setting })));
+    return OFFERINGS.get(key) || NOWHERE;
+  }
+
+  // "user_restrictions" has no place in the global config file: a true one
+  // chosen for iOS is not written there, which is said. A false one is the
+  // default, which no document writes.
+  function restrictionsNote(value, here) {
+    if (value !== true) return null;
+    const label = offeredOn('user_restrictions')[0].setting.label;
+    return note(label + ' was chosen for iOS and is not written: a document for ' + here.label +
+      ' has no place for it.');
   }
 
   // A choice that the Settings step of the platform now chosen does not show
   // can be neither seen nor withdrawn there, so its note withdraws it.
-  // "user_restrictions" has no place in the global config file.
-  function carriedSettingNotes(answers, here, opened) {
-    const notes = [];
+  function carriedSettingNote(key, value, here, opened) {
+    const offering = offeredOn(key);
+    if (offering.some(({ entry }) => entry === here)) return null;
+    if (key === 'user_restrictions' && here.output !== 'plist') return restrictionsNote(value, here);
+    const label = offering.length > 0 ? offering[0].setting.label : key;
+    let origin = 'no platform offers it';
+    if (offering.length === 1) origin = 'it was chosen for ' + offering[0].entry.label;
+    if (offering.length > 1) origin = 'it was chosen for another platform';
+    if (offering.length > 0 && isFromFile(opened, key, value)) origin = 'it was in ' + opened.name;
+    return leaveOutNote(label + ' is not offered for ' + here.label + ' but is written: ' + origin + '.', key, label);
+  }
+
+  // An opened file may hold 150,000 settings: their notes are made in steps.
+  function* settingNotes(answers, noteOf, notes) {
+    let index = 0;
     for (const [key, value] of answers.settings) {
-      if (here.settings.some((setting) => setting.key === key)) continue;
-      if (key === 'user_restrictions' && here.output !== 'plist') continue;
-      const offering = offeredOn(key);
-      const label = offering.length > 0 ? offering[0].setting.label : key;
-      let origin = 'no platform offers it';
-      if (offering.length === 1) origin = 'it was chosen for ' + offering[0].entry.label;
-      if (offering.length > 1) origin = 'it was chosen for another platform';
-      if (offering.length > 0 && isFromFile(opened, key, value)) origin = 'it was in ' + opened.name;
-      notes.push(leaveOutNote(label + ' is not offered for ' + here.label + ' but is written: ' +
-        origin + '.', key, label));
+      notes.push(noteOf(key, value));
+      if (stepEnds(index)) yield;
+      index += 1;
     }
-    return notes;
   }
 
   function charactersLeftOut(count) {
@@ -166,9 +191,8 @@
   }
 
   // Only an opened file gives a setting a key or a text of its own.
-  function settingMarkNotes(answers) {
-    return [...answers.settings].map(([key, value]) =>
-      markNote('Settings, ' + TLXMarks.spelled(key), typeof value === 'string' ? key + value : key));
+  function settingMarkNote(key, value) {
+    return markNote('Settings, ' + TLXMarks.spelled(key), typeof value === 'string' ? key + value : key);
   }
 
   function portNote(card, port) {
@@ -382,7 +406,9 @@
   function* notesInSteps(answers, opened = null) {
     const here = TLX_DATA.platforms[answers.os];
     const isPlist = here.output === 'plist';
-    const notes = [...carriedSettingNotes(answers, here, opened), ...settingMarkNotes(answers)];
+    const notes = [];
+    yield* settingNotes(answers, (key, value) => carriedSettingNote(key, value, here, opened), notes);
+    yield* settingNotes(answers, settingMarkNote, notes);
     yield* proxyNotes(answers, isPlist, notes);
     yield* profileNotes(answers, here, notes);
     notes.push(...urlNotes(answers, isPlist));
@@ -419,13 +445,19 @@
     return [what + ' changed'];
   }
 
-  function settingChanges(before, now) {
-    const changes = [];
-    for (const [key, value] of before) changes.push(...valueChange(key, value, now.get(key), shownValue));
+  // A file may hold 150,000 settings: they are compared in steps.
+  function* settingChanges(before, now, changes) {
+    let index = 0;
+    for (const [key, value] of before) {
+      changes.push(...valueChange(key, value, now.get(key), shownValue));
+      if (stepEnds(index)) yield;
+      index += 1;
+    }
     for (const [key, value] of now) {
       if (!before.has(key)) changes.push(...valueChange(key, undefined, value, shownValue));
+      if (stepEnds(index)) yield;
+      index += 1;
     }
-    return changes;
   }
 
   function present(text) {
@@ -436,14 +468,29 @@
     return valueChange(what, before, now, yesNo);
   }
 
+  // A port that the opened file gave as text, "8080", is written as the
+  // number 8080: named as such, since both read alike.
+  function portForm(value) {
+    return typeof value === 'string' ? 'the text "' + value + '"' : 'the number ' + value;
+  }
+
+  function portChange(what, before, now) {
+    if (before === undefined || now === undefined || typeof before === typeof now) {
+      return valueChange(what, before, now, shownValue);
+    }
+    return [what + ': ' + portForm(before) + ' \u2192 ' + portForm(now)];
+  }
+
   // The fields that the file holds of a card; null for a card not written.
-  function proxyFields(record) {
+  // `portAsText`: the opened file gave its port as text.
+  function proxyFields(record, portAsText = false) {
     const texts = proxyTexts(record);
     if (!texts) return null;
+    const port = portAsText ? texts.port : portValue(texts.port);
     return [
       ['name', present(texts.name)],
       ['host', present(texts.host)],
-      ['port', texts.port === '' ? undefined : portValue(texts.port)],
+      ['port', texts.port === '' ? undefined : port, portChange],
       ['username', present(texts.username)],
       ['password', present(texts.password), secretChange],
       ['basic auth', record.basicAuth === true, flagChange],
@@ -464,7 +511,7 @@
   function* writtenCards(records, fieldsOf) {
     const cards = [];
     for (const [index, record] of records.entries()) {
-      const fields = fieldsOf(record);
+      const fields = fieldsOf(record, index);
       if (fields) cards.push({ index, fields });
       if (stepEnds(index)) yield;
     }
@@ -487,8 +534,8 @@
   // card added or removed is named as such and not as a change of every
   // card after it; the cards between are compared place by place.
   function* cardChanges(noun, records, fieldsOf, changes) {
-    const before = yield* writtenCards(records.before, fieldsOf);
-    const now = yield* writtenCards(records.now, fieldsOf);
+    const before = yield* writtenCards(records.before, fieldsOf.before);
+    const now = yield* writtenCards(records.now, fieldsOf.now);
     let head = 0;
     while (head < before.length && head < now.length && sameCard(before[head], now[head])) {
       if (stepEnds(head)) yield;
@@ -511,16 +558,22 @@
   }
 
   // The answers are compared, not the texts, so the builder's order and the
-  // time stamp of a property list are no change.
+  // time stamp of a property list are no change. `before` may also hold
+  // `portsAsText`, the places of the proxies whose port the file gave as
+  // text.
   function* changesInSteps(before, now) {
     const platforms = TLX_DATA.platforms;
     const changes = [];
     if (before.os !== null && before.os !== now.os) {
       changes.push('platform: ' + platforms[before.os].label + ' \u2192 ' + platforms[now.os].label);
     }
-    changes.push(...settingChanges(before.settings, now.settings));
-    yield* cardChanges('Proxy', { before: before.proxies, now: now.proxies }, proxyFields, changes);
-    yield* cardChanges('Profile', { before: before.profiles, now: now.profiles }, profileFields, changes);
+    yield* settingChanges(before.settings, now.settings, changes);
+    const portsAsText = new Set(before.portsAsText || []);
+    const fieldsBefore = (record, index) => proxyFields(record, portsAsText.has(index));
+    yield* cardChanges('Proxy', { before: before.proxies, now: now.proxies }, { before: fieldsBefore, now: proxyFields },
+      changes);
+    yield* cardChanges('Profile', { before: before.profiles, now: now.profiles },
+      { before: profileFields, now: profileFields }, changes);
     changes.push(...valueChange('import-url', present(trimmed(before.url)), present(trimmed(now.url)),
       shownValue));
     return Object.freeze(changes);
@@ -570,7 +623,12 @@
     if (notes.length === 0) return;
     const list = el('ul', { class: 'review-notes', 'aria-live': 'polite', 'aria-label': 'Notes' });
     body.appendChild(list);
-    const fill = () => list.replaceChildren(...notes.map((found, i) => noteItem(found, i, onLeaveOut)));
+    const { shown, more } = TLXLists.capped(notes);
+    const fill = () => {
+      list.replaceChildren();
+      for (const [i, found] of shown.entries()) list.appendChild(noteItem(found, i, onLeaveOut));
+      if (more > 0) list.appendChild(el('li', { text: TLXLists.moreText(more) }));
+    };
     if (inPlace) fill();
     else requestAnimationFrame(() => setTimeout(fill));
   }
@@ -582,7 +640,7 @@
     }
     body.appendChild(el('div', { class: 'changes' }, [
       el('p', { text: 'Changes since ' + name + ' was opened:' }),
-      el('ul', {}, changes.map((change) => el('li', {}, TLXMarks.draw(change)))),
+      el('ul', {}, TLXLists.cappedTexts(changes).map((change) => el('li', {}, TLXMarks.draw(change)))),
     ]));
   }
 

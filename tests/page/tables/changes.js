@@ -54,6 +54,16 @@ const CHANGES = [
   ['a URL added and a card emptied', changed({ url: '' }), changed({
     url: 'examplecorp', profiles: [{ name: 'Corp', path: 'C:\\old.tlx' }, { name: ' ', path: '' }],
   }), ['Profile 2 removed', 'import-url added: examplecorp']],
+  // The file gave Proxy 1's port as the text "8080", which is written as a
+  // number, so the next save changes it.
+  ['a port given as text is written as a number', { ...OPENED, portsAsText: [0] }, OPENED,
+    ['Proxy 1, port: the text "8080" \u2192 the number 8080']],
+  ['a port given as text, now another', { ...OPENED, portsAsText: [0] }, changed({
+    proxies: [{ ...OPENED.proxies[0], port: '0080' }, ...OPENED.proxies.slice(1)],
+  }), ['Proxy 1, port: the text "8080" \u2192 the number 80']],
+  ['a port given as text that stays text', { ...OPENED, portsAsText: [1] }, changed({
+    proxies: [OPENED.proxies[0], { host: 'b.example', port: 'http' }, OPENED.proxies[2]],
+  }), ['Proxy 2, port added: http']],
   ['the platform changed', { ...OPENED, os: 'ios' }, OPENED, ['platform: iOS \u2192 Windows']],
   ['a JSON file opened before a platform was chosen', { ...OPENED, os: null }, OPENED, []],
 ];

@@ -110,6 +110,14 @@ const CASES = [
       '  <key>import-url</key>', '  <string>a]]>b</string>', '</dict>', '</plist>'),
     refused: 'it is not well-formed XML (line 6, column 12: "]]>" is allowed only to end a CDATA section)',
   },
+  // The text was read as UTF-8: a declaration of another encoding would make
+  // its texts differ from what any XML reader gives.
+  ...[['ISO-8859-1', '"'], ['UTF-16', "'"], ['windows-1252', '"']].map(([encoding, quote]) => ({
+    name: `the encoding ${encoding} declared`,
+    text: lines(`<?xml version="1.0" encoding=${quote}${encoding}${quote}?>`, STANDARD_TYPE, '<plist version="1.0">',
+      '<dict><key>import-url</key><string>caf\u00e9</string></dict>', '</plist>'),
+    refused: `it declares the encoding ${encoding}, but only UTF-8 is read (line 1, column 31)`,
+  })),
 ];
 
 function check(answer, c) {

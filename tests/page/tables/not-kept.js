@@ -140,6 +140,29 @@ const cases = [
       'user_restrictions: all given twice; the last value is kept'],
   },
   {
+    // The repeats of a member that a later one of the same key replaced are
+    // lost with it: only the member given twice is named, never the one kept.
+    name: 'keys given twice inside a member that is itself given again',
+    arg: {
+      chosen: 'windows',
+      text: '{"proxies": [{"proxy_name": "a", "proxy_name": "b"}], "proxies": [{"proxy_name": "c"}],\n' +
+        ' "settings": {"theme": "dark", "theme": "light"}, "settings": {"theme": "system"},\n' +
+        ' "profiles": [{"profile_name": "p", "profile_path": "/a"}, {"profile_name": "q", "x": {"y": 1, "y": 2},\n' +
+        ' "x": 3}]}',
+    },
+    expected: ['proxies given twice; the last value is kept', 'settings given twice; the last value is kept',
+      'Profile 2: x given twice; the last value is kept', 'Profile 2: "x"'],
+  },
+  {
+    name: 'keys given twice inside a member given again, in a property list',
+    arg: {
+      text: appConfig(['<key>settings</key>',
+        '<dict><key>theme</key><string>dark</string><key>theme</key><string>light</string></dict>',
+        '<key>settings</key>', '<dict><key>theme</key><string>system</string></dict>']),
+    },
+    expected: ['settings given twice; the last value is kept'],
+  },
+  {
     name: 'spaces around texts, a password included',
     arg: {
       chosen: 'windows',

@@ -26,6 +26,11 @@ function carried(label, os, origin) {
   return { text: `${label} is not offered for ${os} but is written: ${origin}.`, leaveOut: `Leave out ${label}` };
 }
 
+function restrictionsNotWritten(os) {
+  return `user-restrictions (lock managed settings) was chosen for iOS and is not written: a document for ${os} ` +
+    'has no place for it.';
+}
+
 const READ = 'which makes it read differently; it is written as it is.';
 const READS = 'which make it read differently; it is written as it is.';
 const EVERY_MARKED = ['\u202A', '\u202B', '\u202C', '\u202D', '\u202E', '\u2066', '\u2067', '\u2068',
@@ -53,6 +58,7 @@ const NOTES = [
   }, [
     carried('minimize-on-launch', 'macOS', 'it was chosen for Windows'),
     carried('battery-saver', 'macOS', 'it was chosen for iOS'),
+    restrictionsNotWritten('macOS'),
     carried('colour', 'macOS', 'no platform offers it'),
   ]],
   ['Windows: offered on macOS and iOS, on macOS alone', {
@@ -365,7 +371,7 @@ const QUIET = [
   ...EVERY_OS.map((os) => [`${os}: an address alone on a proxy card`, { os, proxies: [{ host: 'proxy.example.com' }] }]),
   ['settings that each platform offers', { os: 'windows', settings: [['enable-dco', true], ['timeout', '45']] }],
   ['user_restrictions, offered on iOS', { os: 'ios', settings: [['user_restrictions', true]] }],
-  ['user_restrictions is never written for macOS', { os: 'macos', settings: [['user_restrictions', true]] }],
+  ['user_restrictions false, the default, for macOS', { os: 'macos', settings: [['user_restrictions', false]] }],
   ['a kill switch alone is not an answer for Windows', { os: 'windows', profiles: [{ killSwitch: true }] }],
   ['the same path under two names, the same address on two ports', {
     os: 'macos',

@@ -32,6 +32,12 @@ function nestedArrays(count) {
 }
 
 const CASES = [
+  ...['<?xml version="1.0" encoding="utf-8"?>', "<?xml version='1.0' encoding = 'Utf-8' standalone='yes'?>",
+    '<?xml version="1.0"?>'].map((declaration) => ({
+    name: `UTF-8 declared or nothing declared: ${declaration}`,
+    input: declaration + '\n<plist version="1.0"><dict><key>a</key><string>caf\u00e9</string></dict></plist>\n',
+    expected: { value: dict([['a', string('caf\u00e9')]]) },
+  })),
   {
     name: 'every element a property list uses',
     input: inPlist('<dict>\n  <key>s</key>\n  <string>text</string>\n  <key>i</key>\n  <integer>-12</integer>\n' +

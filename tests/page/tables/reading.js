@@ -65,10 +65,10 @@ const READING_CASES = [
       user_restrictions: { all: true },
       modifiedWhen: '2026-05-06T07:08:09.010Z',
     }),
+    // The status names the first ten; the list on Review names all.
     status: 'Opened types.tlxc. Not kept from types.tlxc: settings: "timeout"; settings: "theme"; ' +
       'settings: "user_restrictions"; Proxy 1: "basic_auth"; Proxy 1: "proxy_port"; Proxy 2; ' +
-      'Proxy 3: "proxy_port"; Proxy 3: "proxy_name"; Proxy 4: "proxy_port"; "profiles"; ' +
-      '"import-url"; "user_restrictions"; "modifiedWhen"',
+      'Proxy 3: "proxy_port"; Proxy 3: "proxy_name"; Proxy 4: "proxy_port"; "profiles"; \u2026 and 3 more',
     doc: {
       settings: { 'block-ipv6': 'yes' },
       proxies: [{ proxy_host: 'p1', basic_auth: false }, { proxy_host: 'p3', basic_auth: false },
