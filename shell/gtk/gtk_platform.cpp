@@ -10,6 +10,7 @@
 
 #include "gtk/a11y_bus_proxy.hpp"
 #include "gtk/compositing.hpp"
+#include "gtk/desktop_look.hpp"
 #include "gtk/main_loop.hpp"
 #include "gtk/menu_bar.hpp"
 #include "gtk/web_context.hpp"
@@ -93,6 +94,7 @@ void GtkPlatform::on_activate(GApplication*, gpointer self) {
 }
 
 void GtkPlatform::open_windows() {
+  look_ = std::make_unique<DesktopLook>(gtk_settings_get_default());
   web_context_ = make_web_context(assets_, settings_.security);
   if (a11y_bus_) {
     proxy_accessibility_bus(web_context_.get(), *a11y_bus_, [this] {
@@ -115,6 +117,7 @@ void GtkPlatform::open_windows() {
 void GtkPlatform::close() {
   if (application_) g_signal_handlers_disconnect_by_data(application_.get(), this);
   windows_.close_all();
+  look_.reset();
   // Answers that workers queued for the main loop release what they hold.
   drain_main_loop();
 }
