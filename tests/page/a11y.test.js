@@ -5,7 +5,7 @@ const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { useBrowser } = require('./support/browser');
 const { accessibleTexts } = require('./support/accessibility');
-const { audit } = require('./support/axe');
+const { audit, unknownContrast } = require('./support/axe');
 const { LOOKS, SCREENS, reachScreen } = require('./support/looks');
 const { bridgeScript, saveCalls } = require('./support/bridge');
 const { APP_CONFIG_EXAMPLE, APP_CONFIG_MOMENT } = require('./support/expected');
@@ -15,16 +15,6 @@ const w = require('./support/wizard');
 
 const browser = useBrowser();
 const OS_GROUP = "Select the app's operating system:";
-
-// The contrast that the page's own look is given and that axe reports:
-// white on the accent (2.96:1) where a step, an option or a button is
-// current. Nothing else may fall short, and nothing in the other looks.
-const KNOWN_CONTRAST = [{ fg: '#ffffff', bg: '#ea7600' }];
-
-function unknownContrast(look, contrast) {
-  if (look.name !== 'default') return contrast;
-  return contrast.filter((node) => !KNOWN_CONTRAST.some(({ fg, bg }) => node.fg === fg && node.bg === bg));
-}
 
 for (const look of LOOKS) {
   for (const os of ['windows', 'macos', 'ios']) {

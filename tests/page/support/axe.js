@@ -48,4 +48,15 @@ async function audit(engine, options = {}) {
   return engine.evaluate(runAxe, { enhanced: Boolean(options.enhanced) });
 }
 
-module.exports = { audit };
+// The contrast that the page's own look is given and that axe reports:
+// white on the accent (2.96:1) where a step, an option or a button is
+// current. Nothing else may fall short, and nothing in the other looks.
+const KNOWN_CONTRAST = [{ fg: '#ffffff', bg: '#ea7600' }];
+
+// The contrast findings of `look` (one of support/looks) that are not known.
+function unknownContrast(look, contrast) {
+  if (look.name !== 'default') return contrast;
+  return contrast.filter((node) => !KNOWN_CONTRAST.some(({ fg, bg }) => node.fg === fg && node.bg === bg));
+}
+
+module.exports = { audit, unknownContrast };
