@@ -4,6 +4,8 @@
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "shown_widgets.hpp"
@@ -151,6 +153,100 @@ TEST(TextScale, ThePageGrowsWithTheDesktopsTextScaleAndTheWindowStillFits) {
   g_object_set(settings, "gtk-xft-dpi", kUnscaledDpi, nullptr);
   wizard.wait_for("innerWidth === 960");
   g_object_set(settings, "gtk-xft-dpi", dpi, nullptr);
+}
+
+// The desktop's settings portal on a session bus of its own, answering as
+// xdg-desktop-portal does for the appearance namespace.
+class FakePortal {
+ public:
+  FakePortal(unsigned color_scheme, unsigned contrast)
+      : color_scheme_(color_scheme), contrast_(contrast) {
+    GError* error = nullptr;
+    daemon_.reset(g_subprocess_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE, &error, "dbus-daemon",
+                                   "--session", "--nofork", "--print-address=1", nullptr));
+    if (!daemon_) throw std::runtime_error(shell::gtk::GErrorPtr(error)->message);
+    const GObjectPtr<GDataInputStream> out(
+        g_data_input_stream_new(g_subprocess_get_stdout_pipe(daemon_.get())));
+    const shell::gtk::GCharPtr address(
+        g_data_input_stream_read_line(out.get(), nullptr, nullptr, &error));
+    if (!address) throw std::runtime_error("dbus-daemon gave no address");
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.get(), 1);
+    bus_.reset(g_dbus_connection_new_for_address_sync(
+        address.get(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error));
+    if (!bus_) throw std::runtime_error(shell::gtk::GErrorPtr(error)->message);
+    const std::unique_ptr<GDBusNodeInfo, shell::gtk::FreeWith<g_dbus_node_info_unref>> node(
+        g_dbus_node_info_new_for_xml(kInterface, nullptr));
+    static const GDBusInterfaceVTable vtable = {on_call, nullptr, nullptr, {}};
+    g_dbus_connection_register_object(bus_.get(), "/org/freedesktop/portal/desktop",
+                                      node->interfaces[0], &vtable, this, nullptr, nullptr);
+    g_dbus_connection_call_sync(bus_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                "org.freedesktop.DBus", "RequestName",
+                                g_variant_new("(su)", "org.freedesktop.portal.Desktop", 0u),
+                                nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+  }
+  FakePortal(const FakePortal&) = delete;
+  FakePortal& operator=(const FakePortal&) = delete;
+  ~FakePortal() {
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    g_subprocess_force_exit(daemon_.get());
+  }
+
+  void change(const char* key, unsigned value) {
+    (key == std::string("contrast") ? contrast_ : color_scheme_) = value;
+    g_dbus_connection_emit_signal(
+        bus_.get(), nullptr, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
+        "SettingChanged",
+        g_variant_new("(ssv)", "org.freedesktop.appearance", key, g_variant_new_uint32(value)),
+        nullptr);
+  }
+
+ private:
+  static constexpr const char* kInterface = R"(<node>
+  <interface name="org.freedesktop.portal.Settings">
+    <method name="ReadAll"><arg type="as" direction="in"/><arg type="a{sa{sv}}" direction="out"/></method>
+    <signal name="SettingChanged"><arg type="s"/><arg type="s"/><arg type="v"/></signal>
+  </interface>
+</node>)";
+
+  static void on_call(GDBusConnection*, const char*, const char*, const char*, const char*,
+                      GVariant*, GDBusMethodInvocation* invocation, gpointer data) {
+    auto& self = *static_cast<FakePortal*>(data);
+    GVariantBuilder appearance;
+    g_variant_builder_init(&appearance, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&appearance, "{sv}", "color-scheme",
+                          g_variant_new_uint32(self.color_scheme_));
+    g_variant_builder_add(&appearance, "{sv}", "contrast", g_variant_new_uint32(self.contrast_));
+    GVariantBuilder all;
+    g_variant_builder_init(&all, G_VARIANT_TYPE("a{sa{sv}}"));
+    g_variant_builder_add(&all, "{sa{sv}}", "org.freedesktop.appearance", &appearance);
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(a{sa{sv}})", &all));
+  }
+
+  GObjectPtr<GSubprocess> daemon_;
+  GObjectPtr<GDBusConnection> bus_;
+  unsigned color_scheme_;
+  unsigned contrast_;
+};
+
+// The settings portal's colour scheme and contrast, which GTK 3 does not
+// read, reach the page through GTK's settings; so does a change of either.
+TEST(SettingsPortal, ItsColourSchemeAndContrastReachThePage) {
+  FakePortal portal(1, 0);
+  Wizard wizard;
+  const auto matches = [](const char* media) {
+    return "matchMedia('(" + std::string(media) + ")').matches";
+  };
+  wizard.wait_for(matches("prefers-color-scheme: dark") + " && !" +
+                  matches("prefers-contrast: more"));
+  portal.change("contrast", 1);
+  wizard.wait_for(matches("prefers-contrast: more"));
+  portal.change("color-scheme", 0);
+  wizard.wait_for("!" + std::string(matches("prefers-color-scheme: dark")));
+  portal.change("contrast", 0);
+  wizard.wait_for("!" + std::string(matches("prefers-contrast: more")));
 }
 
 }  // namespace
