@@ -15,13 +15,15 @@ constexpr int kReadTimeoutMs = 2000;
 
 using GVariantPtr = std::unique_ptr<GVariant, FreeWith<g_variant_unref>>;
 
-}  // namespace
-
+// What a portal value asks of GTK's settings; `asked` is the portal's
+// number (color-scheme: 1 prefers dark; contrast: 1 is high).
 bool prefers_dark(unsigned asked, bool without_portal) { return asked == 1 || without_portal; }
 
 std::string theme_for_contrast(unsigned asked, const std::string& without_portal) {
   return asked == 1 ? kHighContrastTheme : without_portal;
 }
+
+}  // namespace
 
 DesktopLook::DesktopLook(GtkSettings* settings)
     : settings_(add_ref(settings)), cancellable_(g_cancellable_new()) {
@@ -29,9 +31,9 @@ DesktopLook::DesktopLook(GtkSettings* settings)
   gchar* theme = nullptr;
   g_object_get(settings, "gtk-application-prefer-dark-theme", &dark, "gtk-theme-name", &theme,
                nullptr);
+  const GCharPtr owned(theme);
   dark_without_portal_ = dark;
   theme_without_portal_ = theme ? theme : "";
-  g_free(theme);
   g_bus_get(G_BUS_TYPE_SESSION, cancellable_.get(), on_bus, this);
 }
 
@@ -43,11 +45,9 @@ DesktopLook::~DesktopLook() {
 void DesktopLook::on_bus(GObject*, GAsyncResult* result, gpointer data) {
   GError* error = nullptr;
   GObjectPtr<GDBusConnection> bus(g_bus_get_finish(result, &error));
+  const GErrorPtr failure(error);
   // Cancelled (this is gone), or no session bus: the look is GTK's own.
-  if (!bus) {
-    g_error_free(error);
-    return;
-  }
+  if (!bus) return;
   auto& self = *static_cast<DesktopLook*>(data);
   self.bus_ = std::move(bus);
   self.subscription_ = g_dbus_connection_signal_subscribe(
@@ -63,11 +63,9 @@ void DesktopLook::on_bus(GObject*, GAsyncResult* result, gpointer data) {
 void DesktopLook::on_read(GObject* bus, GAsyncResult* result, gpointer data) {
   GError* error = nullptr;
   GVariantPtr answer(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error));
+  const GErrorPtr failure(error);
   // Cancelled (this is gone), or no portal: nothing to follow.
-  if (!answer) {
-    g_error_free(error);
-    return;
-  }
+  if (!answer) return;
   auto& self = *static_cast<DesktopLook*>(data);
   GVariantPtr namespaces(g_variant_get_child_value(answer.get(), 0));
   GVariantPtr appearance(g_variant_lookup_value(namespaces.get(), kAppearance, nullptr));

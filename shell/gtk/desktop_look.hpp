@@ -14,11 +14,6 @@
 // contrast, together.
 namespace shell::gtk {
 
-// What a portal value asks of GTK's settings; `asked` is the portal's
-// number (color-scheme: 1 prefers dark; contrast: 1 is high).
-bool prefers_dark(unsigned asked, bool without_portal);
-std::string theme_for_contrast(unsigned asked, const std::string& without_portal);
-
 class DesktopLook {
  public:
   // Follows the portal of the session bus, where there is one, for as long

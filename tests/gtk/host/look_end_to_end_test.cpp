@@ -149,6 +149,15 @@ TEST(TextScale, ThePageGrowsWithTheDesktopsTextScaleAndTheWindowStillFits) {
   EXPECT_LE(number("document.querySelector('.footer').getBoundingClientRect().bottom"),
             number("innerHeight"));
 
+  // A step's hint, scrolled to, is clear of the footer.
+  wizard.script("document.getElementById('prev').click();");
+  wizard.wait_for("document.querySelector('.dot.active').textContent === 'Proxy'");
+  wizard.script(
+      "const body = document.getElementById('step-body');"
+      " body.scrollTop = body.scrollHeight;");
+  EXPECT_LE(number("document.querySelector('.hint').getBoundingClientRect().bottom"),
+            number("document.querySelector('.footer').getBoundingClientRect().top"));
+
   // And follows the desktop when its text scale changes.
   g_object_set(settings, "gtk-xft-dpi", kUnscaledDpi, nullptr);
   wizard.wait_for("innerWidth === 960");
