@@ -11,6 +11,7 @@
 #include "common/page_events.hpp"
 #include "gtk/a11y_bus_proxy.hpp"
 #include "gtk/compositing.hpp"
+#include "gtk/desktop_look.hpp"
 #include "gtk/main_loop.hpp"
 #include "gtk/menu_bar.hpp"
 #include "gtk/page_event.hpp"
@@ -146,6 +147,7 @@ void GtkPlatform::bring_forward(bool document_taken) {
 }
 
 void GtkPlatform::open_windows() {
+  look_ = std::make_unique<DesktopLook>(gtk_settings_get_default());
   web_context_ = make_web_context(assets_, settings_.security);
   if (a11y_bus_) {
     proxy_accessibility_bus(web_context_.get(), *a11y_bus_, [this] {
@@ -168,6 +170,7 @@ void GtkPlatform::open_windows() {
 void GtkPlatform::close() {
   if (application_) g_signal_handlers_disconnect_by_data(application_.get(), this);
   windows_.close_all();
+  look_.reset();
   // Answers that workers queued for the main loop release what they hold;
   // later ones are let go unrun.
   queue_.close();

@@ -7,6 +7,7 @@
 
 #include "common/platform.hpp"
 #include "gtk/a11y_bus_folder.hpp"
+#include "gtk/desktop_look.hpp"
 #include "gtk/gobject_ptr.hpp"
 #include "gtk/main_loop.hpp"
 #include "gtk/panel_host.hpp"
@@ -54,6 +55,7 @@ class GtkPlatform final : public detail::Platform {
   detail::PageCalls& calls_;
   const std::unique_ptr<A11yBusFolder> a11y_bus_;
   GObjectPtr<GtkApplication> application_;
+  std::unique_ptr<DesktopLook> look_;  // from the first window on
   GObjectPtr<WebKitWebContext> web_context_;
   WindowList windows_;
   MainLoopQueue queue_;

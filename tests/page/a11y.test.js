@@ -5,7 +5,8 @@ const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { useBrowser } = require('./support/browser');
 const { accessibleTexts } = require('./support/accessibility');
-const { audit } = require('./support/axe');
+const { audit, unknownContrast } = require('./support/axe');
+const { LOOKS, SCREENS, reachScreen } = require('./support/looks');
 const { bridgeScript, saveCalls } = require('./support/bridge');
 const { APP_CONFIG_EXAMPLE, APP_CONFIG_MOMENT } = require('./support/expected');
 const { settingsOf } = require('./support/catalogue');
@@ -15,50 +16,21 @@ const w = require('./support/wizard');
 const browser = useBrowser();
 const OS_GROUP = "Select the app's operating system:";
 
-// Screens to audit per platform: [name, how to get there from the previous one].
-const SCREENS = [
-  ['Welcome', async () => {}],
-  ['Welcome, chosen', async (page, os) => w.chooseOs(page, os)],
-  ['URL / SiteTag', async (page) => w.goToStep(page, 'URL / SiteTag Import')],
-  ['profiles, two cards', async (page) => {
-    await w.goToStep(page, 'Profile Import');
-    await w.addCard(page);
-  }],
-  ['proxies, ten cards', async (page) => {
-    await w.goToStep(page, 'Proxy');
-    for (let i = 1; i < 10; i += 1) await w.addCard(page);
-    await w.chooseInCard(page, 0, 'Basic auth', 'Yes');
-  }],
-  ['Settings, one chosen', async (page) => {
-    await w.goToStep(page, 'Settings');
-    await w.chooseSetting(page, 'theme', 'dark');
-  }],
-  ['Review, after a save', async (page) => {
-    await w.goToStep(page, 'Review & Finish');
-    await page.click('#next');
-    await page.waitForFunction(() => document.getElementById('status').textContent !== '');
-  }],
-];
-
-for (const os of ['windows', 'macos', 'ios']) {
-  test(`${os}: axe finds nothing to mend on any step`, async (t) => {
-    const page = await browser.open(t, {
-      initScripts: [bridgeScript("{ core: { invoke: () => Promise.resolve('/srv/a.cfg') } }")],
-    });
-    const contrast = new Map();
-    for (const [screen, reach] of SCREENS) {
-      await reach(page, os);
-      const result = await audit(page);
-      assert.deepEqual(result.violations, [], screen);
-      for (const node of result.contrast) {
-        const figure = `${node.fg} on ${node.bg}: ${node.ratio}:1 (needs ${node.expected})`;
-        if (!contrast.has(figure)) contrast.set(figure, new Set());
-        contrast.get(figure).add(node.target.replace(/:nth-child\(\d+\)/g, ''));
+for (const look of LOOKS) {
+  for (const os of ['windows', 'macos', 'ios']) {
+    test(`${look.name} look, ${os}: axe finds nothing to mend on any step`, async (t) => {
+      const page = await browser.open(t, {
+        initScripts: [bridgeScript("{ core: { invoke: () => Promise.resolve('/srv/a.cfg') } }")],
+      });
+      await page.emulateMedia(look.media);
+      for (const screen of SCREENS) {
+        await page.evaluate(reachScreen, { os, screen });
+        const result = await audit(page, { enhanced: look.name === 'high contrast' });
+        assert.deepEqual(result.violations, [], screen);
+        assert.deepEqual(unknownContrast(look, result.contrast), [], screen);
       }
-    }
-    // The palette is given; its contrast figures are reported, not failed.
-    for (const [figure, targets] of contrast) t.diagnostic(`contrast ${figure}: ${[...targets].join(', ')}`);
-  });
+    });
+  }
 }
 
 test('controls carry their names and states for assistive technology', async (t) => {

@@ -36,6 +36,15 @@ const LEAVE_QUESTION = {
   cancelButton: 1,
   destructiveButton: 0,
 };
+const START_OVER_QUESTION = {
+  text: 'Start over without saving?',
+  secondaryText: "The answers are cleared; if you don't save, the changes since the last save will be lost.",
+  buttons: ['Discard Answers', 'Cancel', 'Save\u2026'],
+  defaultButton: 2,
+  cancelButton: 1,
+  destructiveButton: 0,
+};
+// The buttons stand in the same order in both questions.
 const [CLOSE_WITHOUT_SAVING, CANCEL, SAVE] = [0, 1, 2];
 
 const SITE = JSON.stringify({ settings: { 'enable-dco': true }, 'import-url': 'examplecorp' }, null, 2);
@@ -246,7 +255,7 @@ async function freshWelcome(page) {
 
 const FRESH = { step: 'Welcome', chosen: [], next: true, status: '' };
 
-test('Start Over asks as closing does, then shows Welcome with no answers', async (t) => {
+test('Start Over asks its own question, then shows Welcome with no answers', async (t) => {
   const page = await desktopPage(t);
   await opened(page);
   // Nothing unsaved: no question.
@@ -257,7 +266,7 @@ test('Start Over asks as closing does, then shows Welcome with no answers', asyn
   await w.chooseOs(page, 'windows');
   await typeUrl(page, 'vpn.example.com');
   await deliver(page, 'start-over');
-  assert.deepEqual((await saveCalls(page)).at(-1), ['dialog.ask', LEAVE_QUESTION]);
+  assert.deepEqual((await saveCalls(page)).at(-1), ['dialog.ask', START_OVER_QUESTION]);
   await settle(page, CANCEL);
   assert.equal(await w.currentStep(page), 1);
 
@@ -277,6 +286,26 @@ test('Start Over asks as closing does, then shows Welcome with no answers', asyn
   assert.deepEqual((await saveCalls(page)).at(-1)[1], {
     content: '{}', defaultName: 'global-config.tlxc', extension: 'tlxc',
   });
+});
+
+test('"Save\u2026" in the Start Over question starts over only once the save succeeded', async (t) => {
+  const page = await desktopPage(t);
+  await w.chooseOs(page, 'windows');
+  await typeUrl(page, 'vpn.example.com');
+  for (const [answer, startsOver] of [[null, false], ['/home/admin/corp.tlxc', true]]) {
+    await deliver(page, 'start-over');
+    await settle(page, SAVE);
+    await page.waitForFunction(() => window.__saveCalls.at(-1)[0] === 'save_config');
+    assert.equal(await w.currentStep(page), 5);
+    await settle(page, answer);
+    if (startsOver) {
+      await page.waitForFunction(() => document.querySelector('.dot.active').textContent === 'Welcome');
+      assert.deepEqual(await freshWelcome(page), FRESH);
+    } else {
+      await w.waitForStatus(page, 'Save cancelled.');
+      assert.equal(await w.currentStep(page), 5);
+    }
+  }
 });
 
 test('the open confirmation is the program\'s own question with "Replace Answers"', async (t) => {
@@ -366,8 +395,8 @@ test('in a browser, Ctrl+S saves on Review only and Ctrl+N starts over after ask
   });
   await page.keyboard.press('Control+n');
   await page.evaluate(() => 0);
-  assert.deepEqual(dialogs, [['confirm',
-    'Start over without saving? The changes since the last save will be lost.']]);
+  assert.deepEqual(dialogs, [['confirm', 'Start over without saving? The answers are cleared; '
+    + "if you don't save, the changes since the last save will be lost."]]);
   assert.equal(await page.locator('.os-option.selected').textContent(), 'iOS');
   accept = true;
   await page.keyboard.press('Control+n');

@@ -13,14 +13,23 @@
     cancelButton: 1,
     destructiveButton: 0,
   };
+  // Start Over closes nothing: it asks its own question, in the same order.
+  const START_OVER_QUESTION = {
+    text: 'Start over without saving?',
+    secondaryText: "The answers are cleared; if you don't save, the changes since the last save will be lost.",
+    buttons: ['Discard Answers', 'Cancel', 'Save\u2026'],
+    defaultButton: 2,
+    cancelButton: 1,
+    destructiveButton: 0,
+  };
+  // The same buttons in both questions: leave without saving, cancel, save.
   const CLOSE_WITHOUT_SAVING = 0;
   const SAVE = 2;
 
   // Where the program's own question cannot be asked (a browser), a plain
   // confirmation stands in for it; OK leaves without saving.
   const CLOSE_CONFIRMATION = 'Close without saving? The changes since the last save will be lost.';
-  const START_OVER_CONFIRMATION =
-    'Start over without saving? The changes since the last save will be lost.';
+  const START_OVER_CONFIRMATION = `${START_OVER_QUESTION.text} ${START_OVER_QUESTION.secondaryText}`;
   const NO_PLATFORM_TO_SAVE = 'Choose the operating system before saving.';
 
   // What the engine lends (see attach), and the answers as they were at the
@@ -84,9 +93,10 @@
     return wizard.createConfig();
   }
 
-  // Runs `leave` at once when nothing is unsaved; else asks first, and runs
-  // it unless the user cancels, or saves and the save does not succeed.
-  async function leaveAfterAsking(leave, confirmation) {
+  // Runs `leave` at once when nothing is unsaved; else asks `question`
+  // first, and runs it unless the user cancels, or saves and the save does
+  // not succeed.
+  async function leaveAfterAsking(leave, question, confirmation) {
     if (!hasUnsavedChanges()) {
       leave();
       return;
@@ -94,7 +104,7 @@
     if (leaving) return;
     leaving = true;
     try {
-      const answer = await ask(LEAVE_QUESTION, { text: confirmation, ok: CLOSE_WITHOUT_SAVING });
+      const answer = await ask(question, { text: confirmation, ok: CLOSE_WITHOUT_SAVING });
       if (answer === CLOSE_WITHOUT_SAVING || (answer === SAVE && await saveOnReview())) leave();
     } finally {
       leaving = false;
@@ -106,7 +116,7 @@
   function onCloseRequest() {
     if (!hasUnsavedChanges()) return true;
     const hostWindow = hostSection('window', 'close');
-    leaveAfterAsking(() => hostWindow.close(), CLOSE_CONFIRMATION);
+    leaveAfterAsking(() => hostWindow.close(), LEAVE_QUESTION, CLOSE_CONFIRMATION);
     return false;
   }
 
@@ -114,7 +124,7 @@
     leaveAfterAsking(() => {
       wizard.startOver();
       settle();
-    }, START_OVER_CONFIRMATION);
+    }, START_OVER_QUESTION, START_OVER_CONFIRMATION);
   }
 
   // Save… on the File menu: on Review it is "Create Config!"; elsewhere it

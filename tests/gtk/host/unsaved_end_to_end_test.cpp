@@ -161,10 +161,18 @@ TEST_F(UnsavedChanges, SaveGoesToReviewSavesAndClosesOnlyOnceSaved) {
   EXPECT_EQ(read_file(saved), "{\n  \"import-url\": \"vpn.example.com\"\n}");
 }
 
-TEST_F(UnsavedChanges, StartOverAsksThenShowsWelcomeWithNoAnswers) {
+TEST_F(UnsavedChanges, StartOverAsksItsOwnQuestionThenShowsWelcomeWithNoAnswers) {
   enter_answers();
   key("ctrl+n");
-  answer(question(), {"Escape"});
+  auto* asked = question();
+  EXPECT_EQ(text_property(asked, "text"), "Start over without saving?");
+  EXPECT_EQ(text_property(asked, "secondary-text"),
+            "The answers are cleared; if you don't save, the changes since the last save will be "
+            "lost.");
+  EXPECT_EQ(button_labels(asked),
+            (std::vector<std::string>{"Discard Answers", "Cancel", "Save\u2026"}));
+  EXPECT_TRUE(gtk_widget_has_default(gtk_dialog_get_widget_for_response(GTK_DIALOG(asked), 2)));
+  answer(asked, {"Escape"});
   EXPECT_EQ(step(), "URL / SiteTag Import");
 
   key("ctrl+n");
