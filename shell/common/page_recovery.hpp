@@ -29,26 +29,36 @@ class PageRecovery {
   // A page that ends again this soon after it was reloaded would only end
   // again: it is not reloaded a second time.
   static constexpr std::chrono::seconds kCrashLoop{10};
-  // Far more than the wizard's answers take; a page cannot fill the memory.
-  static constexpr std::size_t kMostKeptBytes = 1 << 20;
+  // More than the answers of the largest document that the wizard opens
+  // (4 MiB) take in the form that the page keeps; a page cannot fill the
+  // memory.
+  static constexpr std::size_t kMostKeptBytes = 16 << 20;
   static constexpr std::string_view kTooLarge = "The answers are too large to keep";
 
   explicit PageRecovery(Clock now = std::chrono::steady_clock::now) : now_(std::move(now)) {}
 
-  // Replaces the window's kept answers.
-  Result<void> keep(std::string_view window, Json answers);
+  // Replaces the window's kept answers. Null, or answers too large to keep,
+  // leave none: a reloaded page is then told that its answers were lost
+  // rather than given older ones.
+  Result<void> keep(std::string_view window, const Json& answers);
 
-  // The kept answers for the first load after a reload; null for any other.
+  // For the first load after a reload, {"kept": the answers}, or
+  // {"kept": null} when they could not be kept; null for any other load.
   Json take_restored(std::string_view window);
 
   PageEnd page_ended(std::string_view window);
 
  private:
   struct Kept {
-    Json answers;
+    // The answers' JSON text, which takes a fraction of the memory of their
+    // parsed form; none when nothing was handed over yet.
+    std::optional<std::string> answers;
+    bool lost = false;
     bool restarted = false;
     std::optional<std::chrono::steady_clock::time_point> reloaded_at;
   };
+
+  Kept& of(std::string_view window);
 
   Clock now_;
   std::map<std::string, Kept, std::less<>> windows_;

@@ -93,7 +93,7 @@ class RecoveryFacility final : public Facility {
   Handled handle(Invocation invocation) override {
     const auto& window = invocation.access.window_label;
     if (invocation.command == "recovery.keep_answers") {
-      auto kept = recovery_->keep(window, std::move(invocation.args));
+      auto kept = recovery_->keep(window, invocation.args);
       if (!kept) {
         std::move(invocation.responder).reject(kept.error().message);
       } else {

@@ -26,8 +26,13 @@ TEST_F(PageRecoveryTest, APageLoadedAgainAfterItEndedGetsTheLastAnswersOnce) {
 
   EXPECT_TRUE(recovery_.page_ended("main").reload);
   EXPECT_EQ(recovery_.take_restored("other"), nullptr);
-  EXPECT_EQ(recovery_.take_restored("main"), last);
+  EXPECT_EQ(recovery_.take_restored("main"), Json({{"kept", last}}));
   EXPECT_EQ(recovery_.take_restored("main"), nullptr) << "a later load of the page";
+}
+
+TEST_F(PageRecoveryTest, APageThatEndsBeforeItKeptAnythingIsReloadedWithoutAnAnswer) {
+  EXPECT_TRUE(recovery_.page_ended("main").reload);
+  EXPECT_EQ(recovery_.take_restored("main"), nullptr);
 }
 
 TEST_F(PageRecoveryTest, APageThatEndsAgainWithinTenSecondsIsNotReloaded) {
@@ -43,14 +48,40 @@ TEST_F(PageRecoveryTest, APageThatEndsAgainWithinTenSecondsIsNotReloaded) {
   EXPECT_TRUE(recovery_.page_ended("other").reload);
 }
 
-TEST_F(PageRecoveryTest, AnswersTooLargeToKeepAreRefusedAndTheKeptOnesStay) {
-  const Json kept = {{"step", 4}};
-  ASSERT_TRUE(recovery_.keep("main", kept));
-  const auto refused = recovery_.keep("main", std::string(PageRecovery::kMostKeptBytes, 'x'));
-  ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error().message, "The answers are too large to keep");
+// Older answers are never given back as if they were the last: answers too
+// large to keep, and the page saying that it cannot hand its answers over
+// (null), drop them, until answers are kept again.
+TEST_F(PageRecoveryTest, AnswersThatCannotBeKeptDropTheOlderOnes) {
+  const Json too_large = std::string(PageRecovery::kMostKeptBytes, 'x');
+  const struct {
+    const char* what;
+    Json answers;
+  } cases[] = {{"too large", too_large}, {"null", nullptr}};
+  for (const auto& [what, answers] : cases) {
+    ASSERT_TRUE(recovery_.keep("main", {{"step", 4}}));
+    const auto refused = recovery_.keep("main", answers);
+    if (answers.is_null()) {
+      EXPECT_TRUE(refused) << what;
+    } else {
+      ASSERT_FALSE(refused) << what;
+      EXPECT_EQ(refused.error().message, "The answers are too large to keep");
+    }
+    now_ += 11s;
+    recovery_.page_ended("main");
+    EXPECT_EQ(recovery_.take_restored("main"), Json({{"kept", nullptr}})) << what;
+  }
+  EXPECT_FALSE(recovery_.keep("main", too_large));
+  ASSERT_TRUE(recovery_.keep("main", {{"step", 1}}));
+  now_ += 11s;
   recovery_.page_ended("main");
-  EXPECT_EQ(recovery_.take_restored("main"), kept);
+  EXPECT_EQ(recovery_.take_restored("main"), Json({{"kept", {{"step", 1}}}}));
+}
+
+TEST_F(PageRecoveryTest, TheLimitHoldsForTheJsonTextOfTheAnswers) {
+  // The quotes around the text make it one byte too many.
+  const Json at_most = std::string(PageRecovery::kMostKeptBytes - 2, 'x');
+  EXPECT_TRUE(recovery_.keep("main", at_most));
+  EXPECT_FALSE(recovery_.keep("main", std::string(PageRecovery::kMostKeptBytes - 1, 'x')));
 }
 
 }  // namespace

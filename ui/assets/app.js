@@ -156,6 +156,10 @@
     setStatus('');
 
     if (focusIndex >= 0) restoreFocus(body, focusIndex);
+    answersChanged();
+  }
+
+  function answersChanged() {
     changeListeners.forEach((listener) => listener());
   }
 
@@ -806,13 +810,17 @@
     if (!core) {
       offerDownload(content, name);
       TLXSession.settle(answers);
+      answersChanged();
       return true;
     }
     hostPanelPending = true;
     try {
       const answer = await core.invoke('save_config', saveArguments(content, name));
       setStatus(answer ? 'Saved to: ' + answer : 'Save cancelled.');
-      if (answer) TLXSession.settle(answers);
+      if (answer) {
+        TLXSession.settle(answers);
+        answersChanged();
+      }
       return Boolean(answer);
     } catch (failure) {
       setStatus('Error saving: ' + failureText(failure));
@@ -1520,22 +1528,58 @@
   // page runs (keep.js): a page whose process ended comes back with them.
   const changeListeners = [];
 
+  const RESTARTED = 'The page stopped unexpectedly and was restarted; ';
+
+  function emptyCards() {
+    return { profiles: emptyProfile(), proxies: emptyProxy() };
+  }
+
   function answersSnapshot() {
-    return { step: current, answers: plainAnswers(state), opened };
+    const empty = emptyCards();
+    return {
+      step: current,
+      answers: TLXKeptForm.pack(state, empty),
+      opened: opened && {
+        name: opened.name,
+        folder: opened.folder,
+        notKept: opened.notKept,
+        answers: TLXKeptForm.difference(opened.answers, state, empty),
+      },
+      saved: TLXSession.savedMark(),
+    };
   }
 
   function restoreAnswers(snapshot) {
-    Object.assign(state, answersFrom(snapshot.answers));
-    opened = snapshot.opened;
+    const answers = answersFrom(TLXKeptForm.unpack(snapshot.answers));
+    const was = snapshot.opened;
+    const openedAnswers = was && plainCopy(answersFrom(TLXKeptForm.undo(answers, was.answers)));
+    Object.assign(state, answers);
+    opened = was && { name: was.name, folder: was.folder, notKept: was.notKept, answers: openedAnswers };
+    TLXSession.settleAs(snapshot.saved);
     current = Math.min(Math.max(Number(snapshot.step) || 0, 0), steps.length - 1);
     render();
     focusStepHeading();
-    setStatus('The page stopped unexpectedly and was restarted; your answers were kept.');
+    setStatus(RESTARTED + 'your answers were kept.');
+  }
+
+  // The host had no answers to give back: they could not be kept.
+  function restartedWithoutAnswers() {
+    setStatus(RESTARTED + 'your answers could not be kept.');
+  }
+
+  // Said after whatever the status says already: a file just opened can be
+  // the reason.
+  function answersNotKept(reason) {
+    const status = byId('status');
+    if (status) status.append(...statusMessage('Should the page stop unexpectedly, these answers ' +
+      'would be lost: ' + failureText(reason) + '.'));
   }
 
   window.TLX_WIZARD = Object.freeze({
     snapshot: answersSnapshot,
     restore: restoreAnswers,
+    restartedWithoutAnswers,
+    answersNotKept,
     onChange: (listener) => changeListeners.push(listener),
   });
 

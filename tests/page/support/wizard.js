@@ -59,7 +59,7 @@ async function fillCard(page, index, values) {
 async function setValue(input, text) {
   return input.evaluate((element, value) => {
     element.value = value;
-    element.dispatchEvent(new Event('input'));
+    element.dispatchEvent(new Event('input', { bubbles: true }));
     return element.value;
   }, text);
 }
