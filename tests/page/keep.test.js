@@ -166,3 +166,31 @@ test('answers saved before the restart are still saved after it; changed ones st
     assert.equal(await closeAsks(again), asks, kept.answers.url);
   }
 });
+
+test('answers left by the last session are offered; restored they are unsaved, discarded they are gone', async (t) => {
+  const first = await browser.open(t, { initScripts: [recoveringHost(null)] });
+  await w.chooseOs(first, 'ios');
+  await w.goToStep(first, 'URL / SiteTag Import');
+  await w.typeInto(first, w.field(first, 'URL / SiteTag'), 'vpn.example.com');
+  const kept = await keptOnce(first, "kept.answers.url === 'vpn.example.com'");
+
+  for (const [button, step, status] of [
+    ['Restore', 1, 'Restored the answers from the last session.'],
+    ['Discard', 0, ''],
+  ]) {
+    const page = await browser.open(t, { initScripts: [recoveringHost({ kept, lastSession: true })] });
+    await page.waitForFunction(() => window.__questions.length === 1);
+    assert.deepEqual(await page.evaluate(() => window.__questions[0].question), {
+      text: 'Restore the answers from the last session?',
+      buttons: ['Discard', 'Restore'], defaultButton: 1, cancelButton: 0,
+    });
+    // The host holds the file until the page has decided.
+    assert.equal(await page.evaluate(() => window.__kept.length), 0);
+    await page.evaluate((index) => window.__questions[0].resolve(index), button === 'Restore' ? 1 : 0);
+    const now = await keptOnce(page);
+    assert.equal(await w.currentStep(page), step, button);
+    assert.equal(await w.statusText(page), status, button);
+    assert.equal(now.answers.url, button === 'Restore' ? 'vpn.example.com' : '', button);
+    assert.equal(await closeAsks(page), button === 'Restore', button);
+  }
+});

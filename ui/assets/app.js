@@ -1549,17 +1549,26 @@
     };
   }
 
-  function restoreAnswers(snapshot) {
+  const RESTORE = 1;
+
+  function agreesToRestore() {
+    const text = 'Restore the answers from the last session?';
+    const question = { text, buttons: ['Discard', 'Restore'], defaultButton: RESTORE, cancelButton: 0 };
+    return TLXSession.ask(question, { text, ok: RESTORE }).then((answer) => answer === RESTORE);
+  }
+
+  // `unsaved`: the answers count as unsaved whatever they were.
+  function restoreAnswers(snapshot, { unsaved = false } = {}) {
     const answers = answersFrom(TLXKeptForm.unpack(snapshot.answers));
     const was = snapshot.opened;
     const openedAnswers = was && plainCopy(answersFrom(TLXKeptForm.undo(answers, was.answers)));
     Object.assign(state, answers);
     opened = was && { name: was.name, folder: was.folder, notKept: was.notKept, answers: openedAnswers };
-    TLXSession.settleAs(snapshot.saved);
+    if (!unsaved) TLXSession.settleAs(snapshot.saved);
     current = Math.min(Math.max(Number(snapshot.step) || 0, 0), steps.length - 1);
     render();
     focusStepHeading();
-    setStatus(RESTARTED + 'your answers were kept.');
+    setStatus(unsaved ? 'Restored the answers from the last session.' : RESTARTED + 'your answers were kept.');
   }
 
   // The host had no answers to give back: they could not be kept.
@@ -1578,6 +1587,7 @@
   window.TLX_WIZARD = Object.freeze({
     snapshot: answersSnapshot,
     restore: restoreAnswers,
+    agreesToRestore,
     restartedWithoutAnswers,
     answersNotKept,
     onChange: (listener) => changeListeners.push(listener),

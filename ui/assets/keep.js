@@ -43,14 +43,23 @@
     handing = handing.then(nextTurn).then(keepNow);
   }
 
+  // The answers that a page which ended twice in a row left are offered;
+  // restored, they count as unsaved.
   async function restore() {
+    let back = null;
     try {
-      const back = await recovery.kept();
-      if (back && back.kept) wizard.restore(back.kept);
-      else if (back) wizard.restartedWithoutAnswers();
+      back = await recovery.kept();
+      if (back && back.lastSession) {
+        if (await wizard.agreesToRestore()) wizard.restore(back.kept, { unsaved: true });
+      } else if (back && back.kept) {
+        wizard.restore(back.kept);
+      } else if (back) {
+        wizard.restartedWithoutAnswers();
+      }
     } catch {
       // A host without the facility, or answers that no longer fit: the
-      // page starts afresh.
+      // page starts afresh, and says so when it had some.
+      if (back) wizard.restartedWithoutAnswers();
     }
     restored = true;
     keepSoon();

@@ -20,7 +20,8 @@ function shellLimits() {
 // for its kept answers: null for a first load, { kept } after a restart.
 // Like the bridge, it refuses what JSON cannot carry. A save is saved at
 // once, other calls wait; window.__HOST__.window.deliver(event) hands the
-// page a window event.
+// page a window event; each question asked waits in window.__questions as
+// { question, resolve }.
 function recoveringHost(restored) {
   const { mostBytes, tooLarge } = shellLimits();
   return `(() => {
@@ -28,6 +29,8 @@ function recoveringHost(restored) {
     const TOO_LARGE = ${JSON.stringify(tooLarge)};
     const ANSWERS = new Map([['start_file', null], ['save_config', '/home/ops/site.tlxc']]);
     const handlers = {};
+    const questions = [];
+    Object.defineProperty(window, '__questions', { value: questions });
     const kept = [];
     let held = null;
     Object.defineProperty(window, '__kept', { value: kept });
@@ -39,6 +42,7 @@ function recoveringHost(restored) {
     window.__HOST__ = {
       core: { invoke: (command) => (ANSWERS.has(command) ? Promise.resolve(ANSWERS.get(command)) : new Promise(() => {})) },
       window: { on: (event, handler) => { handlers[event] = handler; }, deliver: (event) => handlers[event]() },
+      dialog: { ask: (question) => new Promise((resolve) => questions.push({ question, resolve })) },
       recovery: {
         keep: async (answers) => {
           let text;
