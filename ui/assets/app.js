@@ -166,7 +166,7 @@
   function goNext() {
     if (!steps[current].canNext()) return;
     if (current === steps.length - 1) {
-      createConfig();
+      runTask(createConfig, savingFailed);
       return;
     }
     current += 1;
@@ -604,7 +604,7 @@
     const many = hasManyCards(state);
     // Notes redrawn in place after "Leave out" are drawn at once.
     const notesLater = many && !notesInPlace;
-    if (many) showBuiltLater(output, notesLater ? copyRow : null);
+    if (many) runTask(() => showBuiltLater(output, notesLater ? copyRow : null), couldNotShowReview);
     else showDocument(output, buildConfig(state));
     if (!notesLater) renderNotes(body);
     renderNotKept(body);
@@ -632,7 +632,7 @@
     if (text === null) return;
     showDocument(output, text);
     output.removeAttribute('aria-busy');
-    if (copyRow) renderNotesLater(copyRow);
+    if (copyRow) await renderNotesLater(copyRow);
   }
 
   // The rest of the document, a part a task, while this Review is shown.
@@ -781,6 +781,18 @@
     }
   }
 
+  // What a failure says: an Error's message, or the rejection value.
+  function reasonOf(failure) {
+    return failure instanceof Error ? failure.message : failureText(failure);
+  }
+
+  // A task that nobody awaits ends in a status whatever fails in it, never
+  // in a half-drawn step with nothing said. It starts at once, as a call
+  // would.
+  function runTask(task, failedStatus) {
+    new Promise((resolve) => resolve(task())).catch((failure) => setStatus(failedStatus(reasonOf(failure))));
+  }
+
   // The object URL outlives the click: the browser fetches it after click()
   // returns, so it is released later rather than at once.
   const DOWNLOAD_URL_LIFETIME_MS = 60000;
@@ -801,8 +813,26 @@
   let hostPanelPending = false;
 
 
-  // Resolves true once the document was saved (or offered as a download).
+  function savingFailed(reason) {
+    return 'Error saving: ' + reason;
+  }
+
+  function couldNotShowReview(reason) {
+    return 'Could not show the document: ' + reason + '.';
+  }
+
+  // Resolves true once the document was saved (or offered as a download);
+  // whatever fails ends in a status and false.
   async function createConfig() {
+    try {
+      return await saveDocument();
+    } catch (failure) {
+      setStatus(savingFailed(reasonOf(failure)));
+      return false;
+    }
+  }
+
+  async function saveDocument() {
     const content = buildConfig(state);
     const name = saveName();
     const answers = TLXSession.mark();
@@ -823,7 +853,7 @@
       }
       return Boolean(answer);
     } catch (failure) {
-      setStatus('Error saving: ' + failureText(failure));
+      setStatus(savingFailed(failureText(failure)));
       return false;
     } finally {
       hostPanelPending = false;
@@ -1249,33 +1279,46 @@
     try {
       read = inTasks ? await TLXSteps.inTasks(readingSteps(text, state.os)) : readNow(text, state.os);
     } catch (error) {
-      if (!(error instanceof Refusal)) throw error;
-      setStatus(couldNotOpen(name, error.message));
+      // A refusal gives its reason; a fault of the reader says what failed.
+      setStatus(couldNotOpen(name, reasonOf(error)));
       return;
     }
     if (hasEnteredAnswers() && !(await agreesToReplace(name))) return;
     if (inTasks) await TLXSteps.nextTask();
     // The step that shows the new answers is drawn in the task that replaces
     // them: a key typed into the step shown before would change them.
-    opened = { name, folder: folderOf(path), notKept: read.notKept, answers: plainCopy(read.answers) };
-    Object.assign(state, read.answers);
-    TLXSession.settle();
-    current = state.os === null ? 0 : steps.length - 1;
-    render();
-    focusStepHeading();
-    setStatus(openedStatus());
+    const before = { answers: { ...state }, opened, current, saved: TLXSession.savedMark() };
+    try {
+      opened = { name, folder: folderOf(path), notKept: read.notKept, answers: plainCopy(read.answers) };
+      Object.assign(state, read.answers);
+      TLXSession.settle();
+      current = state.os === null ? 0 : steps.length - 1;
+      render();
+      focusStepHeading();
+      setStatus(openedStatus());
+    } catch (failure) {
+      // The answers of before, as they were drawn.
+      Object.assign(state, before.answers);
+      opened = before.opened;
+      current = before.current;
+      TLXSession.settleAs(before.saved);
+      render();
+      setStatus(couldNotOpen(name, reasonOf(failure)));
+    }
   }
 
   // A host command that answers a document or null: open_config for the file
   // chosen in the host's panel, start_file for one given at start.
   async function openFromHost(core, command) {
+    let file;
     try {
-      const file = await core.invoke(command, {});
-      if (file) await openText(file.name, file.content, file.path);
+      file = await core.invoke(command, {});
     } catch (failure) {
       // The host words its refusals as the page does.
       setStatus(failureText(failure));
+      return;
     }
+    if (file) await openText(file.name, file.content, file.path);
   }
 
   async function openThroughHost(core) {
@@ -1292,6 +1335,10 @@
   // found it.
   function couldNotOpen(name, reason) {
     return 'Could not open ' + name + ': ' + reason + '.';
+  }
+
+  function openFailed(reason) {
+    return 'Could not open the file: ' + reason + '.';
   }
 
   // Digits in groups of three, the same in every locale.
@@ -1331,7 +1378,7 @@
   // no panel is shown for it, so Ctrl+O meanwhile works as ever.
   function openStartFile() {
     const core = hostCore();
-    if (core) openFromHost(core, 'start_file');
+    if (core) runTask(() => openFromHost(core, 'start_file'), openFailed);
   }
 
   // File.text() would replace invalid bytes silently; the strict decoder
@@ -1366,6 +1413,10 @@
     await openText(file.name, text, null);
   }
 
+  function openFileInTask(file) {
+    runTask(() => openFile(file), (reason) => couldNotOpen(file.name, reason));
+  }
+
   function chooseFileInBrowser() {
     if (!fileInput) {
       fileInput = el('input', {
@@ -1376,7 +1427,7 @@
           const [file] = fileInput.files;
           // Cleared, so that choosing the same file again is a change too.
           fileInput.value = '';
-          if (file) openFile(file);
+          if (file) openFileInTask(file);
         },
       });
       document.body.appendChild(fileInput);
@@ -1386,7 +1437,7 @@
 
   function startOpen() {
     const core = hostCore();
-    if (core) openThroughHost(core);
+    if (core) runTask(() => openThroughHost(core), openFailed);
     else chooseFileInBrowser();
   }
 
@@ -1437,7 +1488,7 @@
       setStatus(couldNotOpen(file.name, 'it is not a .tlxc or .plist file'));
       return;
     }
-    openFile(file);
+    openFileInTask(file);
   }
 
   function listenForOpening() {
