@@ -22,16 +22,12 @@ async function keptOnce(page, done = 'true') {
 
 // Answers on every step but Settings' defaults, ending on the Proxy step.
 async function answerUpToProxy(page) {
-  await w.chooseOs(page, 'macos');
-  await w.goToStep(page, 'URL / SiteTag Import');
-  await w.typeInto(page, w.field(page, 'URL / SiteTag'), 'vpn.example.com');
-  await w.goToStep(page, 'Profile Import');
-  await w.fillCard(page, 0, { 'Profile name': 'Office' });
-  await w.goToStep(page, 'Proxy');
-  await w.fillCard(page, 0, { 'Proxy name': 'Lab', 'Proxy port': '3128', Password: 's3cr\u00e9t' });
-  await w.chooseInCard(page, 0, 'Basic auth', 'Yes');
-  await w.addCard(page);
-  await w.fillCard(page, 1, { 'Proxy hostname or IP address': 'proxy.example.com' });
+  await w.enterAnswers(page, {
+    os: 'macos',
+    url: 'vpn.example.com',
+    profiles: [{ name: 'Office' }],
+    proxies: [{ name: 'Lab', port: '3128', password: 's3cr\u00e9t', basicAuth: true }, { host: 'proxy.example.com' }],
+  });
 }
 
 async function shownFields(page) {
