@@ -190,3 +190,21 @@ test('answers left by the last session are offered; restored they are unsaved, d
     assert.equal(await closeAsks(page), button === 'Restore', button);
   }
 });
+
+test('a page restarted during a save does not claim to know how the save ended', async (t) => {
+  const first = await browser.open(t, { initScripts: [recoveringHost(null, { savesAtOnce: false })] });
+  await w.enterAnswers(first, { os: 'windows', url: 'vpn.example.com' });
+  await w.goToStep(first, 'Review & Finish');
+  await first.click('#next');
+  const kept = await keptOnce(first, 'kept.saving === true');
+
+  const again = await browser.open(t, { initScripts: [recoveringHost({ kept })] });
+  await w.waitForStatus(again, 'The page stopped unexpectedly and was restarted; your answers were kept. ' +
+    'A save was under way, and the page cannot tell whether it ended: save again to be sure.');
+  assert.equal(await closeAsks(again), true);
+  // Saving again settles it.
+  await again.click('#next');
+  await w.waitForStatus(again, 'Saved to: /home/ops/site.tlxc');
+  assert.equal(await closeAsks(again), false);
+  assert.equal((await keptOnce(again, 'kept.saving === false')).saving, false);
+});

@@ -811,6 +811,8 @@
   // Set while the host shows its save or open panel: the host shows one at a
   // time, so Ctrl+O then does nothing rather than fail.
   let hostPanelPending = false;
+  // Set while the host saves.
+  let saving = false;
 
 
   function savingFailed(reason) {
@@ -844,19 +846,22 @@
       return true;
     }
     hostPanelPending = true;
+    // Kept with the answers: a page restarted meanwhile never hears how the
+    // save ended.
+    saving = true;
+    answersChanged();
     try {
       const answer = await core.invoke('save_config', saveArguments(content, name));
       setStatus(answer ? 'Saved to: ' + answer : 'Save cancelled.');
-      if (answer) {
-        TLXSession.settle(answers);
-        answersChanged();
-      }
+      if (answer) TLXSession.settle(answers);
       return Boolean(answer);
     } catch (failure) {
       setStatus(savingFailed(failureText(failure)));
       return false;
     } finally {
       hostPanelPending = false;
+      saving = false;
+      answersChanged();
     }
   }
 
@@ -1597,6 +1602,7 @@
         answers: TLXKeptForm.difference(opened.answers, state, empty),
       },
       saved: TLXSession.savedMark(),
+      saving,
     };
   }
 
@@ -1619,7 +1625,14 @@
     current = Math.min(Math.max(Number(snapshot.step) || 0, 0), steps.length - 1);
     render();
     focusStepHeading();
-    setStatus(unsaved ? 'Restored the answers from the last session.' : RESTARTED + 'your answers were kept.');
+    setStatus(restoredStatus(snapshot, unsaved));
+  }
+
+  function restoredStatus(snapshot, unsaved) {
+    if (unsaved) return 'Restored the answers from the last session.';
+    if (snapshot.saving !== true) return RESTARTED + 'your answers were kept.';
+    return RESTARTED + 'your answers were kept. A save was under way, and the page cannot tell ' +
+      'whether it ended: save again to be sure.';
   }
 
   // The host had no answers to give back: they could not be kept.

@@ -19,15 +19,16 @@ function shellLimits() {
 // window.__kept, parsed. `restored` is what it answers the page that asks
 // for its kept answers: null for a first load, { kept } after a restart.
 // Like the bridge, it refuses what JSON cannot carry. A save is saved at
-// once, other calls wait; window.__HOST__.window.deliver(event) hands the
+// once (unless not `savesAtOnce`), other calls wait; window.__HOST__.window.deliver(event) hands the
 // page a window event; each question asked waits in window.__questions as
 // { question, resolve }.
-function recoveringHost(restored) {
+function recoveringHost(restored, { savesAtOnce = true } = {}) {
   const { mostBytes, tooLarge } = shellLimits();
   return `(() => {
     const MOST_BYTES = ${mostBytes};
     const TOO_LARGE = ${JSON.stringify(tooLarge)};
-    const ANSWERS = new Map([['start_file', null], ['save_config', '/home/ops/site.tlxc']]);
+    const ANSWERS = new Map([['start_file', null]]);
+    if (${savesAtOnce}) ANSWERS.set('save_config', '/home/ops/site.tlxc');
     const handlers = {};
     const questions = [];
     Object.defineProperty(window, '__questions', { value: questions });
