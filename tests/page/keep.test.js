@@ -88,15 +88,16 @@ test('a page with nothing kept starts afresh, without the status', async (t) => 
   assert.equal(await w.statusText(page), '');
 });
 
-// A document near the largest that opens: full cards (few enough for the
-// Proxy step to be walked through), many settings, and members that are
-// not kept.
+// A document near the largest that opens, most of it in settings, which
+// no step draws one by one: full cards, settings, and members that are not
+// kept.
 function largeDocument() {
-  const proxies = Array.from({ length: 1500 }, (_, i) => ({
-    proxy_name: 'Proxy ' + i + ' '.padEnd(1900, '.'), proxy_address: `10.${i >> 8 & 255}.${i & 255}.1`,
-    proxy_port: 3128, basic_auth: true, proxy_username: 'ops' + i, proxy_password: ' s3cret ' + i,
+  const proxies = Array.from({ length: 3 }, (_, i) => ({
+    proxy_name: 'Proxy ' + i, proxy_address: `10.0.0.${i}`, proxy_port: 3128, basic_auth: true,
+    proxy_username: 'ops' + i, proxy_password: ' s3cret ' + i,
   }));
-  const settings = Object.fromEntries(Array.from({ length: 20000 }, (_, i) => ['custom-' + i, 'value ' + i]));
+  const settings = Object.fromEntries(Array.from({ length: 20000 }, (_, i) =>
+    ['custom-' + i, 'value ' + i + ' '.padEnd(170, '.')]));
   const document = { 'import-url': 'vpn.example.com', settings, proxies };
   for (let i = 0; i < 2000; i += 1) document['unknown-' + i] = i;
   return JSON.stringify(document, null, 1);
