@@ -47,6 +47,7 @@ inline constexpr shell::Settings kSettings{
             .name = product::kName,
             .version = product::kVersion,
             .identifier = product::kIdentifier,
+            .state_folder = "global-config-wizard",
         },
     .windows = kWindows,
     .bridge = true,

@@ -47,7 +47,7 @@ class App::Impl final : public detail::PageCalls {
  private:
   Impl() = default;
 
-  const std::shared_ptr<detail::PageRecovery> recovery_ = std::make_shared<detail::PageRecovery>();
+  std::shared_ptr<detail::PageRecovery> recovery_;
   std::shared_ptr<detail::CommandRouter> router_;
   std::vector<std::string_view> scripts_;
   Documents documents_;

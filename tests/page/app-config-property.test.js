@@ -9,6 +9,8 @@ const { useBrowser } = require('./support/browser');
 const { documentValues, seededRandom } = require('./support/answers');
 const { readPlistsEverywhere } = require('./support/documents');
 
+const w = require('./support/wizard');
+
 const browser = useBrowser();
 
 const SEED = 0x5eed1e55;
@@ -61,70 +63,6 @@ function randomCase(r) {
   };
 }
 
-// Runs in the page: enters every case through the wizard's own controls and
-// answers what each field then held and the document that Review showed.
-function enterEveryCase(cases) {
-  const titles = ['Welcome', 'URL / SiteTag Import', 'Profile Import', 'Proxy', 'Settings', 'Review & Finish'];
-  const one = (selector, scope = document) => scope.querySelector(selector);
-  const all = (selector) => Array.from(document.querySelectorAll(selector));
-  const goTo = (title) => {
-    for (let at = titles.indexOf(one('.dot.active').textContent); at !== titles.indexOf(title);
-      at = titles.indexOf(one('.dot.active').textContent)) {
-      one(at < titles.indexOf(title) ? '#next' : '#prev').click();
-    }
-  };
-  const set = (card, label, text) => {
-    const input = one(`input[aria-label="${label}"]`, card);
-    input.value = text;
-    input.dispatchEvent(new Event('input'));
-    return input.value;
-  };
-  // A card added takes the focus, and the focus is kept through every redraw
-  // at the cost of a layout; nothing here needs it.
-  const cards = (count) => {
-    while (all('.repeat-list > .card').length < count) one('.add-btn').click();
-    while (all('.repeat-list > .card').length > count) one('.card .remove').click();
-    document.activeElement.blur();
-    return all('.repeat-list > .card');
-  };
-
-  all('.os-option').find((button) => button.textContent === 'iOS').click();
-  return cases.map((c) => {
-    goTo('URL / SiteTag Import');
-    const url = set(document, 'URL / SiteTag', c.url);
-
-    goTo('Profile Import');
-    const profiles = cards(c.profiles.length).map((card, i) => {
-      const wanted = c.profiles[i];
-      const box = one('input[type="checkbox"]', card);
-      if (box.checked !== wanted.killSwitch) box.click();
-      return {
-        name: set(card, 'Profile name', wanted.name),
-        path: set(card, 'Path or https link to your .tlx file', wanted.path),
-        killSwitch: box.checked,
-      };
-    });
-
-    goTo('Proxy');
-    // A Basic auth choice redraws the step, so the choices go first.
-    cards(c.proxies.length).forEach((card, i) => {
-      const option = c.proxies[i].basicAuth ? 'Yes' : 'No';
-      Array.from(card.querySelectorAll('.opt')).find((button) => button.textContent === option).click();
-    });
-    const proxies = all('.repeat-list > .card').map((card, i) => ({
-      name: set(card, 'Proxy name', c.proxies[i].name),
-      host: set(card, 'Proxy hostname or IP address', c.proxies[i].host),
-      port: set(card, 'Proxy port', c.proxies[i].port),
-      username: set(card, 'Username', c.proxies[i].username),
-      password: set(card, 'Password', c.proxies[i].password),
-      basicAuth: one('.opt.selected', card).textContent === 'Yes',
-    }));
-
-    goTo('Review & Finish');
-    return { held: { url, profiles, proxies }, text: one('pre.output').textContent };
-  });
-}
-
 // XML 1.0's Char production, code point by code point.
 function xmlHolds(codePoint) {
   return codePoint === 0x9 || codePoint === 0xa || codePoint === 0xd ||
@@ -158,7 +96,7 @@ test(`${CASES} random iOS configurations are property lists holding every answer
   const r = randomSource(SEED);
   const cases = Array.from({ length: CASES }, () => randomCase(r));
   const page = await browser.open(t);
-  const entered = await page.evaluate(enterEveryCase, cases);
+  const entered = await w.enterEach(page, cases.map((c, index) => ({ ...c, os: index === 0 ? 'ios' : undefined })));
 
   const texts = entered.map(({ text }) => text);
   entered.forEach(({ held, text }, index) => {

@@ -10,50 +10,15 @@ const w = require('./support/wizard');
 
 const browser = useBrowser();
 
-async function enterProxies(page, cards) {
-  await w.goToStep(page, 'Proxy');
-  for (let i = 0; i < cards.length; i += 1) {
-    if (i > 0) await w.addCard(page);
-    const { basicAuth, ...fields } = cards[i];
-    await w.fillCard(page, i, fields);
-    if (basicAuth) await w.chooseInCard(page, i, 'Basic auth', basicAuth);
-  }
-}
-
-async function enterProfiles(page, cards) {
-  await w.goToStep(page, 'Profile Import');
-  for (let i = 0; i < cards.length; i += 1) {
-    if (i > 0) await w.addCard(page);
-    const { killSwitch, ...fields } = cards[i];
-    await w.fillCard(page, i, fields);
-    if (killSwitch) await w.cards(page).nth(i).locator('input[type="checkbox"]').check();
-  }
-}
-
-async function enterUrl(page, text) {
-  await w.goToStep(page, 'URL / SiteTag Import');
-  await w.typeInto(page, w.field(page, 'URL / SiteTag'), text);
-}
-
-async function chooseSettings(page, choices) {
-  await w.goToStep(page, 'Settings');
-  for (const [label, option] of choices) await w.chooseSetting(page, label, option);
-}
-
 test('Windows: the worked example of the global config file', async (t) => {
   const page = await browser.open(t);
-  await w.chooseOs(page, 'windows');
-  await enterUrl(page, 'examplecorp');
-  await enterProfiles(page, [
-    { 'Profile name': 'Corp VPN', 'Path or https link to your .tlx file': 'C:\\profiles\\corp.tlx' },
-  ]);
-  await enterProxies(page, [{
-    'Proxy name': 'Office', 'Proxy hostname or IP address': '10.1.2.3', 'Proxy port': '8080 ',
-    basicAuth: 'No',
-  }]);
-  await chooseSettings(page, [
-    ['VPN protocol', 'TCP'], ['seamless-tunnel', 'Yes'], ['block-ipv6', 'Yes'], ['timeout', '30'],
-  ]);
+  await w.enterAnswers(page, {
+    os: 'windows',
+    url: 'examplecorp',
+    profiles: [{ name: 'Corp VPN', path: 'C:\\profiles\\corp.tlx' }],
+    proxies: [{ name: 'Office', host: '10.1.2.3', port: '8080 ', basicAuth: false }],
+    settings: [['VPN protocol', 'TCP'], ['seamless-tunnel', 'Yes'], ['block-ipv6', 'Yes'], ['timeout', '30']],
+  });
   const text = await w.reviewText(page);
   assert.equal(text, GLOBAL_CONFIG_EXAMPLE);
   assert.equal(JSON.parse(text).proxies[0].proxy_port, 8080);
@@ -61,15 +26,12 @@ test('Windows: the worked example of the global config file', async (t) => {
 
 test('iOS: the worked example of the managed app config', async (t) => {
   const page = await browser.open(t, { clock: APP_CONFIG_MOMENT });
-  await w.chooseOs(page, 'ios');
-  await enterUrl(page, 'examplecorp');
-  await enterProfiles(page, [{
-    'Profile name': 'Corp VPN', 'Path or https link to your .tlx file': '/profiles/corp.tlx',
-    killSwitch: true,
-  }]);
-  await chooseSettings(page, [
-    ['theme', 'dark'], ['user-restrictions (lock managed settings)', 'Yes'], ['battery-saver', 'Yes'],
-  ]);
+  await w.enterAnswers(page, {
+    os: 'ios',
+    url: 'examplecorp',
+    profiles: [{ name: 'Corp VPN', path: '/profiles/corp.tlx', killSwitch: true }],
+    settings: [['theme', 'dark'], ['user-restrictions (lock managed settings)', 'Yes'], ['battery-saver', 'Yes']],
+  });
   const text = await w.reviewText(page);
   assert.equal(text, APP_CONFIG_EXAMPLE);
   checkWellFormedXml(text);

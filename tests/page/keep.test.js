@@ -4,45 +4,30 @@
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { useBrowser } = require('./support/browser');
+const o = require('./support/opening');
+const { recoveringHost, shellLimits } = require('./support/recovery');
 const w = require('./support/wizard');
 
 const browser = useBrowser();
 
 const RESTARTED = 'The page stopped unexpectedly and was restarted; your answers were kept.';
+const LOST = 'The page stopped unexpectedly and was restarted; your answers could not be kept.';
 
-// A host whose recovery keeps every snapshot in window.__kept and gives back
-// `restored` when the page asks for its kept answers.
-function recoveringHost(restored) {
-  return `(() => {
-    const kept = [];
-    Object.defineProperty(window, '__kept', { value: kept });
-    window.__HOST__ = {
-      core: { invoke: () => new Promise(() => {}) },
-      recovery: {
-        keep: async (answers) => { kept.push(JSON.parse(JSON.stringify(answers))); return null; },
-        kept: async () => (${JSON.stringify(restored)}),
-      },
-    };
-  })();`;
-}
-
-async function lastKept(page) {
-  await page.waitForFunction(() => window.__kept.length > 0);
+// The last snapshot, once the host holds one for which `done` holds (a
+// function run in the page on it): a change is handed over a turn later.
+async function keptOnce(page, done = 'true') {
+  await page.waitForFunction(`window.__kept.length > 0 && ((kept) => ${done})(window.__kept.at(-1))`);
   return page.evaluate(() => window.__kept.at(-1));
 }
 
 // Answers on every step but Settings' defaults, ending on the Proxy step.
 async function answerUpToProxy(page) {
-  await w.chooseOs(page, 'macos');
-  await w.goToStep(page, 'URL / SiteTag Import');
-  await w.typeInto(page, w.field(page, 'URL / SiteTag'), 'vpn.example.com');
-  await w.goToStep(page, 'Profile Import');
-  await w.fillCard(page, 0, { 'Profile name': 'Office' });
-  await w.goToStep(page, 'Proxy');
-  await w.fillCard(page, 0, { 'Proxy name': 'Lab', 'Proxy port': '3128', Password: 's3cr\u00e9t' });
-  await w.chooseInCard(page, 0, 'Basic auth', 'Yes');
-  await w.addCard(page);
-  await w.fillCard(page, 1, { 'Proxy hostname or IP address': 'proxy.example.com' });
+  await w.enterAnswers(page, {
+    os: 'macos',
+    url: 'vpn.example.com',
+    profiles: [{ name: 'Office' }],
+    proxies: [{ name: 'Lab', port: '3128', password: 's3cr\u00e9t', basicAuth: true }, { host: 'proxy.example.com' }],
+  });
 }
 
 async function shownFields(page) {
@@ -50,19 +35,28 @@ async function shownFields(page) {
     inputs.map((input) => [input.getAttribute('aria-label'), input.value]));
 }
 
+// What the Review step says of an opened file.
+async function reviewed(page) {
+  await w.goToStep(page, 'Review & Finish');
+  await page.waitForSelector('.changes');
+  return { changes: await page.locator('.changes').textContent(), notKept: await o.notKeptList(page) };
+}
+
+function closeAsks(page) {
+  return page.evaluate(() => window.__HOST__.window.deliver('close-request') === false);
+}
+
 test('every change hands the step and the answers to the host, typing included', async (t) => {
   const page = await browser.open(t, { initScripts: [recoveringHost(null)] });
-  assert.equal((await lastKept(page)).step, 0);
+  assert.equal((await keptOnce(page)).step, 0);
   await answerUpToProxy(page);
-  await page.waitForFunction(() => window.__kept.at(-1).answers.proxies.length === 2 &&
-    window.__kept.at(-1).answers.proxies[1].host === 'proxy.example.com');
-  const kept = await lastKept(page);
+  const kept = await keptOnce(page, "kept.answers.proxies.length === 2 && kept.answers.proxies[1].host === 'proxy.example.com'");
   assert.equal(kept.step, 3);
   assert.equal(kept.answers.os, 'macos');
   assert.equal(kept.answers.url, 'vpn.example.com');
-  assert.equal(kept.answers.profiles[0].name, 'Office');
-  assert.deepEqual(kept.answers.proxies[0],
-    { name: 'Lab', host: '', port: '3128', basicAuth: true, username: '', password: 's3cr\u00e9t' });
+  assert.deepEqual(kept.answers.profiles, [{ name: 'Office' }]);
+  // A card without its empty fields.
+  assert.deepEqual(kept.answers.proxies[0], { name: 'Lab', port: '3128', basicAuth: true, password: 's3cr\u00e9t' });
   assert.equal(await w.statusText(page), '');
 });
 
@@ -75,21 +69,143 @@ test('a page reloaded with kept answers shows their step, every answer and the s
   await w.goToStep(first, 'Proxy');
   const before = { fields: await shownFields(first), review: await w.reviewText(first) };
   await w.goToStep(first, 'Proxy');
-  const kept = await lastKept(first);
+  const kept = await keptOnce(first, 'kept.step === 3');
 
-  const again = await browser.open(t, { initScripts: [recoveringHost(kept)] });
+  const again = await browser.open(t, { initScripts: [recoveringHost({ kept })] });
   await w.waitForStatus(again, RESTARTED);
   assert.equal(await w.currentStep(again), 3);
   assert.equal(await again.evaluate(() => document.activeElement.tagName), 'H1');
   assert.deepEqual(await shownFields(again), before.fields);
   assert.equal(await w.reviewText(again), before.review);
   // What it keeps from now on starts from the restored answers.
-  assert.equal((await lastKept(again)).answers.url, 'vpn.example.com');
+  assert.equal((await keptOnce(again, 'kept.step === 5')).answers.url, 'vpn.example.com');
 });
 
 test('a page with nothing kept starts afresh, without the status', async (t) => {
   const page = await browser.open(t, { initScripts: [recoveringHost(null)] });
-  await lastKept(page);
+  await keptOnce(page);
   assert.equal(await w.currentStep(page), 0);
   assert.equal(await w.statusText(page), '');
+});
+
+// A document near the largest that opens, most of it in settings, which
+// no step draws one by one: full cards, settings, and members that are not
+// kept.
+function largeDocument() {
+  const proxies = Array.from({ length: 3 }, (_, i) => ({
+    proxy_name: 'Proxy ' + i, proxy_address: `10.0.0.${i}`, proxy_port: 3128, basic_auth: true,
+    proxy_username: 'ops' + i, proxy_password: ' s3cret ' + i,
+  }));
+  const settings = Object.fromEntries(Array.from({ length: 20000 }, (_, i) =>
+    ['custom-' + i, 'value ' + i + ' '.padEnd(170, '.')]));
+  const document = { 'import-url': 'vpn.example.com', settings, proxies };
+  for (let i = 0; i < 2000; i += 1) document['unknown-' + i] = i;
+  return JSON.stringify(document, null, 1);
+}
+
+test('an opened document of near 4 MiB is kept once, and a reloaded page shows it and its changes', async (t) => {
+  const text = largeDocument();
+  assert.ok(text.length > 3.5 * 2 ** 20 && text.length < 4 * 2 ** 20, text.length);
+  const first = await browser.open(t, { initScripts: [recoveringHost(null)] });
+  await w.chooseOs(first, 'windows');
+  await o.dropFiles(first, [{ name: 'site.tlxc', text }]);
+  await first.waitForFunction(() => document.getElementById('status').textContent.startsWith('Opened site.tlxc.'));
+  await w.goToStep(first, 'URL / SiteTag Import');
+  await w.typeInto(first, w.field(first, 'URL / SiteTag'), '/edited');
+  const held = await first.evaluate(() => window.__hostKept.length);
+  // The opened answers are held as what differs from the answers now.
+  assert.ok(held < text.length, `${held} bytes kept of a ${text.length}-byte document`);
+  const before = await reviewed(first);
+  assert.match(before.changes, /import-url: vpn\.example\.com → vpn\.example\.com\/edited/);
+  const kept = await keptOnce(first, 'kept.step === 5');
+
+  const again = await browser.open(t, { initScripts: [recoveringHost({ kept })] });
+  await w.waitForStatus(again, RESTARTED);
+  assert.deepEqual(await reviewed(again), before);
+  // It holds what the first page held: it hands the host the same again.
+  assert.deepEqual(await keptOnce(again), kept);
+});
+
+test('answers too large to keep leave the host none, and the page says so then and after a restart', async (t) => {
+  const { mostBytes, tooLarge } = shellLimits();
+  const page = await browser.open(t, { initScripts: [recoveringHost(null)] });
+  await w.chooseOs(page, 'macos');
+  await w.goToStep(page, 'URL / SiteTag Import');
+  await keptOnce(page, 'kept.step === 1');
+  const url = w.field(page, 'URL / SiteTag');
+  await w.setValue(url, 'x'.repeat(mostBytes));
+  await w.waitForStatus(page, `Should the page stop unexpectedly, these answers would be lost: ${tooLarge}.`);
+  assert.equal(await page.evaluate(() => window.__hostKept), null, 'the older answers were dropped');
+  await w.setValue(url, 'vpn.example.com');
+  await keptOnce(page, "kept.answers.url === 'vpn.example.com'");
+
+  const again = await browser.open(t, { initScripts: [recoveringHost({ kept: null })] });
+  await w.waitForStatus(again, LOST);
+  assert.equal(await w.currentStep(again), 0);
+});
+
+test('answers saved before the restart are still saved after it; changed ones still unsaved', async (t) => {
+  const first = await browser.open(t, { initScripts: [recoveringHost(null)] });
+  await w.chooseOs(first, 'macos');
+  await w.goToStep(first, 'URL / SiteTag Import');
+  await w.typeInto(first, w.field(first, 'URL / SiteTag'), 'vpn.example.com');
+  await w.goToStep(first, 'Review & Finish');
+  await first.click('#next');
+  await w.waitForStatus(first, 'Saved to: /home/ops/site.tlxc');
+  const saved = await keptOnce(first, 'kept.saved !== window.__kept[0].saved');
+  await w.goToStep(first, 'URL / SiteTag Import');
+  await w.typeInto(first, w.field(first, 'URL / SiteTag'), '/more');
+  const changed = await keptOnce(first, "kept.answers.url.endsWith('/more')");
+
+  for (const [kept, asks] of [[saved, false], [changed, true]]) {
+    const again = await browser.open(t, { initScripts: [recoveringHost({ kept })] });
+    await w.waitForStatus(again, RESTARTED);
+    assert.equal(await closeAsks(again), asks, kept.answers.url);
+  }
+});
+
+test('answers left by the last session are offered; restored they are unsaved, discarded they are gone', async (t) => {
+  const first = await browser.open(t, { initScripts: [recoveringHost(null)] });
+  await w.chooseOs(first, 'ios');
+  await w.goToStep(first, 'URL / SiteTag Import');
+  await w.typeInto(first, w.field(first, 'URL / SiteTag'), 'vpn.example.com');
+  const kept = await keptOnce(first, "kept.answers.url === 'vpn.example.com'");
+
+  for (const [button, step, status] of [
+    ['Restore', 1, 'Restored the answers from the last session.'],
+    ['Discard', 0, ''],
+  ]) {
+    const page = await browser.open(t, { initScripts: [recoveringHost({ kept, lastSession: true })] });
+    await page.waitForFunction(() => window.__questions.length === 1);
+    assert.deepEqual(await page.evaluate(() => window.__questions[0].question), {
+      text: 'Restore the answers from the last session?',
+      buttons: ['Discard', 'Restore'], defaultButton: 1, cancelButton: 0,
+    });
+    // The host holds the file until the page has decided.
+    assert.equal(await page.evaluate(() => window.__kept.length), 0);
+    await page.evaluate((index) => window.__questions[0].resolve(index), button === 'Restore' ? 1 : 0);
+    const now = await keptOnce(page);
+    assert.equal(await w.currentStep(page), step, button);
+    assert.equal(await w.statusText(page), status, button);
+    assert.equal(now.answers.url, button === 'Restore' ? 'vpn.example.com' : '', button);
+    assert.equal(await closeAsks(page), button === 'Restore', button);
+  }
+});
+
+test('a page restarted during a save does not claim to know how the save ended', async (t) => {
+  const first = await browser.open(t, { initScripts: [recoveringHost(null, { savesAtOnce: false })] });
+  await w.enterAnswers(first, { os: 'windows', url: 'vpn.example.com' });
+  await w.goToStep(first, 'Review & Finish');
+  await first.click('#next');
+  const kept = await keptOnce(first, 'kept.saving === true');
+
+  const again = await browser.open(t, { initScripts: [recoveringHost({ kept })] });
+  await w.waitForStatus(again, 'The page stopped unexpectedly and was restarted; your answers were kept. ' +
+    'A save was under way, and the page cannot tell whether it ended: save again to be sure.');
+  assert.equal(await closeAsks(again), true);
+  // Saving again settles it.
+  await again.click('#next');
+  await w.waitForStatus(again, 'Saved to: /home/ops/site.tlxc');
+  assert.equal(await closeAsks(again), false);
+  assert.equal((await keptOnce(again, 'kept.saving === false')).saving, false);
 });

@@ -401,7 +401,8 @@ test('the Review step and the status line list what was not kept', async (t) => 
       statusHeight: box(document.getElementById('status')).height,
       lineHeight: parseFloat(getComputedStyle(document.getElementById('status')).lineHeight) || 16,
       nextWidth: box(document.getElementById('next')).width,
-      footerBottom: box(document.querySelector('.footer')).bottom,
+      footer: (({ top, bottom }) => ({ top, bottom }))(box(document.querySelector('.footer'))),
+      windowHeight: window.innerHeight,
     };
   });
   assert.equal(shown.afterDocument, true);
@@ -409,7 +410,9 @@ test('the Review step and the status line list what was not kept', async (t) => 
   // The long status stays within two lines and leaves the buttons whole.
   assert.ok(shown.statusHeight <= 2 * shown.lineHeight + 1, `status ${shown.statusHeight} px high`);
   assert.ok(shown.nextWidth > 100, `Create Config! is ${shown.nextWidth} px wide`);
-  assert.equal(shown.footerBottom, 734);
+  // The footer stays whole inside the window, however the status wraps.
+  assert.ok(shown.footer.top >= 0 && shown.footer.bottom <= shown.windowHeight,
+    `footer from ${shown.footer.top} to ${shown.footer.bottom} px in a window ${shown.windowHeight} px high`);
 
   // The list stays with the opened file across steps; the status line does not.
   await w.goToStep(page, 'Settings');

@@ -19,45 +19,8 @@ const COPIED_AT = new Date('2026-05-06T07:12:30.250Z');
 const COPY_REFUSED = 'Could not copy: the page is not allowed to use the clipboard.';
 const COPIED = { ios: 'Copied the dictionary to the clipboard.', json: 'Copied the document to the clipboard.' };
 
-function proxy({ name, host, port, username, password }) {
-  return {
-    'Proxy name': name,
-    'Proxy hostname or IP address': host,
-    'Proxy port': port,
-    Username: username,
-    Password: password,
-  };
-}
-
-function profile({ name, path }) {
-  return { 'Profile name': name, 'Path or https link to your .tlx file': path };
-}
-
-// Fills the cards of the current step, adding cards as needed; fields left
-// undefined stay empty. Values are set, not typed, so that any text goes in.
-async function fillCards(page, cards) {
-  for (let i = 1; i < cards.length; i += 1) await w.addCard(page);
-  for (let i = 0; i < cards.length; i += 1) {
-    for (const [caption, text] of Object.entries(cards[i])) {
-      if (text !== undefined) await w.setValue(w.field(w.cards(page).nth(i), caption), text);
-    }
-  }
-}
-
-async function enter(page, os, { url, profiles, proxies }) {
-  await w.chooseOs(page, os);
-  if (url !== undefined) {
-    await w.goToStep(page, 'URL / SiteTag Import');
-    await w.setValue(w.field(page, 'URL / SiteTag'), url);
-  }
-  if (profiles) {
-    await w.goToStep(page, 'Profile Import');
-    await fillCards(page, profiles.map(profile));
-  }
-  if (proxies) {
-    await w.goToStep(page, 'Proxy');
-    await fillCards(page, proxies.map(proxy));
-  }
+async function enter(page, os, answers) {
+  await w.enterAnswers(page, { os, ...answers }, { set: true });
 }
 
 // The notes on the Review step once they are filled in; none when the step

@@ -50,7 +50,7 @@ function expectedPills(current) {
 test('the page directory holds exactly the page files', () => {
   assert.deepEqual(listFiles(path.join(ROOT, 'ui')).sort(), [
     'assets/app.js', 'assets/bg.png', 'assets/cards.js', 'assets/data.js', 'assets/document-view.js',
-    'assets/json-check.js', 'assets/keep.js', 'assets/lists.js', 'assets/marks.js', 'assets/plist-reader.js', 'assets/plist.js',
+    'assets/json-check.js', 'assets/keep.js', 'assets/kept-form.js', 'assets/lists.js', 'assets/marks.js', 'assets/plist-reader.js', 'assets/plist.js',
     'assets/review-notes.js', 'assets/session.js', 'assets/steps.js',
     'assets/styles.css', 'index.html',
   ]);
@@ -81,7 +81,8 @@ test('the skeleton loads its style sheet and its plain scripts in order', async 
     styles: ['assets/styles.css'],
     scripts: [['assets/data.js', ''], ['assets/steps.js', ''], ['assets/plist.js', ''], ['assets/plist-reader.js', ''],
       ['assets/json-check.js', ''], ['assets/lists.js', ''], ['assets/marks.js', ''], ['assets/document-view.js', ''], ['assets/cards.js', ''],
-      ['assets/review-notes.js', ''], ['assets/session.js', ''], ['assets/app.js', ''], ['assets/keep.js', '']],
+      ['assets/review-notes.js', ''], ['assets/session.js', ''], ['assets/kept-form.js', ''], ['assets/app.js', ''],
+      ['assets/keep.js', '']],
     prev: ['nav-btn', '< Previous'],
     next: ['nav-btn primary'],
     footer: ['status', 'nav'],
@@ -100,7 +101,7 @@ test('the scripts publish their frozen objects and nothing else', async (t) => {
       .map((name) => [name, Object.isFrozen(window[name])]);
   });
   assert.deepEqual(added, [['TLXCards', true], ['TLXDocumentView', true], ['TLXDocuments', true], ['TLXJson', true],
-    ['TLXLists', true], ['TLXMarks', true], ['TLXPlist', true], ['TLXPlistReader', true], ['TLXReviewNotes', true], ['TLXSession', true],
+    ['TLXKeptForm', true], ['TLXLists', true], ['TLXMarks', true], ['TLXPlist', true], ['TLXPlistReader', true], ['TLXReviewNotes', true], ['TLXSession', true],
     ['TLXSteps', true], ['TLX_DATA', true], ['TLX_WIZARD', true]]);
 });
 

@@ -156,13 +156,17 @@
     setStatus('');
 
     if (focusIndex >= 0) restoreFocus(body, focusIndex);
+    answersChanged();
+  }
+
+  function answersChanged() {
     changeListeners.forEach((listener) => listener());
   }
 
   function goNext() {
     if (!steps[current].canNext()) return;
     if (current === steps.length - 1) {
-      createConfig();
+      runTask(createConfig, savingFailed);
       return;
     }
     current += 1;
@@ -600,7 +604,7 @@
     const many = hasManyParts(state);
     // Notes redrawn in place after "Leave out" are drawn at once.
     const notesLater = many && !notesInPlace;
-    if (many) showBuiltLater(output, notesLater ? copyRow : null);
+    if (many) runTask(() => showBuiltLater(output, notesLater ? copyRow : null), couldNotShowReview);
     else showDocument(output, buildConfig(state));
     if (!notesLater) renderNotes(body);
     renderNotKept(body);
@@ -622,7 +626,7 @@
     if (text === null) return;
     showDocument(output, text);
     output.removeAttribute('aria-busy');
-    if (copyRow) renderNotesLater(copyRow);
+    if (copyRow) await renderNotesLater(copyRow);
   }
 
   // ---- Review: copying and notes -----------------------------------------
@@ -762,6 +766,18 @@
     }
   }
 
+  // What a failure says: an Error's message, or the rejection value.
+  function reasonOf(failure) {
+    return failure instanceof Error ? failure.message : failureText(failure);
+  }
+
+  // A task that nobody awaits ends in a status whatever fails in it, never
+  // in a half-drawn step with nothing said. It starts at once, as a call
+  // would.
+  function runTask(task, failedStatus) {
+    new Promise((resolve) => resolve(task())).catch((failure) => setStatus(failedStatus(reasonOf(failure))));
+  }
+
   // The object URL outlives the click: the browser fetches it after click()
   // returns, so it is released later rather than at once.
   const DOWNLOAD_URL_LIFETIME_MS = 60000;
@@ -780,10 +796,30 @@
   // Set while the host shows its save or open panel: the host shows one at a
   // time, so Ctrl+O then does nothing rather than fail.
   let hostPanelPending = false;
+  // Set while the host saves.
+  let saving = false;
 
 
-  // Resolves true once the document was saved (or offered as a download).
+  function savingFailed(reason) {
+    return 'Error saving: ' + reason;
+  }
+
+  function couldNotShowReview(reason) {
+    return 'Could not show the document: ' + reason + '.';
+  }
+
+  // Resolves true once the document was saved (or offered as a download);
+  // whatever fails ends in a status and false.
   async function createConfig() {
+    try {
+      return await saveDocument();
+    } catch (failure) {
+      setStatus(savingFailed(reasonOf(failure)));
+      return false;
+    }
+  }
+
+  async function saveDocument() {
     const content = buildConfig(state);
     const name = saveName();
     const answers = TLXSession.mark();
@@ -791,19 +827,26 @@
     if (!core) {
       offerDownload(content, name);
       TLXSession.settle(answers);
+      answersChanged();
       return true;
     }
     hostPanelPending = true;
+    // Kept with the answers: a page restarted meanwhile never hears how the
+    // save ended.
+    saving = true;
+    answersChanged();
     try {
       const answer = await core.invoke('save_config', saveArguments(content, name));
       setStatus(answer ? 'Saved to: ' + answer : 'Save cancelled.');
       if (answer) TLXSession.settle(answers);
       return Boolean(answer);
     } catch (failure) {
-      setStatus('Error saving: ' + failureText(failure));
+      setStatus(savingFailed(failureText(failure)));
       return false;
     } finally {
       hostPanelPending = false;
+      saving = false;
+      answersChanged();
     }
   }
 
@@ -1249,36 +1292,49 @@
     try {
       read = inTasks ? await TLXSteps.inTasks(readingSteps(text, state.os)) : readNow(text, state.os);
     } catch (error) {
-      if (!(error instanceof Refusal)) throw error;
-      setStatus(couldNotOpen(name, error.message));
+      // A refusal gives its reason; a fault of the reader says what failed.
+      setStatus(couldNotOpen(name, reasonOf(error)));
       return;
     }
     if (hasEnteredAnswers() && !(await agreesToReplace(name))) return;
     if (inTasks) await TLXSteps.nextTask();
     // The step that shows the new answers is drawn in the task that replaces
     // them: a key typed into the step shown before would change them.
-    opened = {
-      name, folder: folderOf(path), notKept: read.notKept,
-      answers: { ...plainCopy(read.answers), portsAsText: read.portsAsText },
-    };
-    Object.assign(state, read.answers);
-    TLXSession.settle();
-    current = state.os === null ? 0 : steps.length - 1;
-    render();
-    focusStepHeading();
-    setStatus(openedStatus());
+    const before = { answers: { ...state }, opened, current, saved: TLXSession.savedMark() };
+    try {
+      opened = {
+        name, folder: folderOf(path), notKept: read.notKept,
+        answers: { ...plainCopy(read.answers), portsAsText: read.portsAsText },
+      };
+      Object.assign(state, read.answers);
+      TLXSession.settle();
+      current = state.os === null ? 0 : steps.length - 1;
+      render();
+      focusStepHeading();
+      setStatus(openedStatus());
+    } catch (failure) {
+      // The answers of before, as they were drawn.
+      Object.assign(state, before.answers);
+      opened = before.opened;
+      current = before.current;
+      TLXSession.settleAs(before.saved);
+      render();
+      setStatus(couldNotOpen(name, reasonOf(failure)));
+    }
   }
 
   // A host command that answers a document or null: open_config for the file
   // chosen in the host's panel, start_file for one given at start.
   async function openFromHost(core, command) {
+    let file;
     try {
-      const file = await core.invoke(command, {});
-      if (file) await openText(file.name, file.content, file.path);
+      file = await core.invoke(command, {});
     } catch (failure) {
       // The host words its refusals as the page does.
       setStatus(failureText(failure));
+      return;
     }
+    if (file) await openText(file.name, file.content, file.path);
   }
 
   async function openThroughHost(core) {
@@ -1295,6 +1351,10 @@
   // found it.
   function couldNotOpen(name, reason) {
     return 'Could not open ' + name + ': ' + reason + '.';
+  }
+
+  function openFailed(reason) {
+    return 'Could not open the file: ' + reason + '.';
   }
 
   // The first byte of the first sequence that is not UTF-8, or -1; the
@@ -1330,7 +1390,7 @@
   // works as ever.
   function openStartFile() {
     const core = hostCore();
-    if (core) openFromHost(core, 'start_file');
+    if (core) runTask(() => openFromHost(core, 'start_file'), openFailed);
   }
 
   // File.text() would replace invalid bytes silently; the strict decoder
@@ -1365,6 +1425,10 @@
     await openText(file.name, text, null);
   }
 
+  function openFileInTask(file) {
+    runTask(() => openFile(file), (reason) => couldNotOpen(file.name, reason));
+  }
+
   function chooseFileInBrowser() {
     if (!fileInput) {
       fileInput = el('input', {
@@ -1375,7 +1439,7 @@
           const [file] = fileInput.files;
           // Cleared, so that choosing the same file again is a change too.
           fileInput.value = '';
-          if (file) openFile(file);
+          if (file) openFileInTask(file);
         },
       });
       document.body.appendChild(fileInput);
@@ -1385,7 +1449,7 @@
 
   function startOpen() {
     const core = hostCore();
-    if (core) openThroughHost(core);
+    if (core) runTask(() => openThroughHost(core), openFailed);
     else chooseFileInBrowser();
   }
 
@@ -1436,7 +1500,7 @@
       setStatus(couldNotOpen(file.name, 'it is not a .tlxc or .plist file'));
       return;
     }
-    openFile(file);
+    openFileInTask(file);
   }
 
   function listenForOpening() {
@@ -1533,22 +1597,76 @@
   // page runs (keep.js): a page whose process ended comes back with them.
   const changeListeners = [];
 
-  function answersSnapshot() {
-    return { step: current, answers: plainAnswers(state), opened };
+  const RESTARTED = 'The page stopped unexpectedly and was restarted; ';
+
+  function emptyCards() {
+    return { profiles: emptyProfile(), proxies: emptyProxy() };
   }
 
-  function restoreAnswers(snapshot) {
-    Object.assign(state, answersFrom(snapshot.answers));
-    opened = snapshot.opened;
+  function answersSnapshot() {
+    const empty = emptyCards();
+    return {
+      step: current,
+      answers: TLXKeptForm.pack(state, empty),
+      opened: opened && {
+        name: opened.name,
+        folder: opened.folder,
+        notKept: opened.notKept,
+        answers: TLXKeptForm.difference(opened.answers, state, empty),
+      },
+      saved: TLXSession.savedMark(),
+      saving,
+    };
+  }
+
+  const RESTORE = 1;
+
+  function agreesToRestore() {
+    const text = 'Restore the answers from the last session?';
+    const question = { text, buttons: ['Discard', 'Restore'], defaultButton: RESTORE, cancelButton: 0 };
+    return TLXSession.ask(question, { text, ok: RESTORE }).then((answer) => answer === RESTORE);
+  }
+
+  // `unsaved`: the answers count as unsaved whatever they were.
+  function restoreAnswers(snapshot, { unsaved = false } = {}) {
+    const answers = answersFrom(TLXKeptForm.unpack(snapshot.answers));
+    const was = snapshot.opened;
+    const openedAnswers = was && plainCopy(answersFrom(TLXKeptForm.undo(answers, was.answers)));
+    Object.assign(state, answers);
+    opened = was && { name: was.name, folder: was.folder, notKept: was.notKept, answers: openedAnswers };
+    if (!unsaved) TLXSession.settleAs(snapshot.saved);
     current = Math.min(Math.max(Number(snapshot.step) || 0, 0), steps.length - 1);
     render();
     focusStepHeading();
-    setStatus('The page stopped unexpectedly and was restarted; your answers were kept.');
+    setStatus(restoredStatus(snapshot, unsaved));
+  }
+
+  function restoredStatus(snapshot, unsaved) {
+    if (unsaved) return 'Restored the answers from the last session.';
+    if (snapshot.saving !== true) return RESTARTED + 'your answers were kept.';
+    return RESTARTED + 'your answers were kept. A save was under way, and the page cannot tell ' +
+      'whether it ended: save again to be sure.';
+  }
+
+  // The host had no answers to give back: they could not be kept.
+  function restartedWithoutAnswers() {
+    setStatus(RESTARTED + 'your answers could not be kept.');
+  }
+
+  // Said after whatever the status says already: a file just opened can be
+  // the reason.
+  function answersNotKept(reason) {
+    const status = byId('status');
+    if (status) status.append(...statusMessage('Should the page stop unexpectedly, these answers ' +
+      'would be lost: ' + failureText(reason) + '.'));
   }
 
   window.TLX_WIZARD = Object.freeze({
     snapshot: answersSnapshot,
     restore: restoreAnswers,
+    agreesToRestore,
+    restartedWithoutAnswers,
+    answersNotKept,
     onChange: (listener) => changeListeners.push(listener),
   });
 

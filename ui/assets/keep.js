@@ -10,31 +10,59 @@
   // Nothing is kept before the kept answers are back: the fresh page would
   // replace them.
   let restored = false;
-  let scheduled = false;
+  // The answers are handed over one call after another, so that the host's
+  // answer to each is known before the next: a refusal drops what the host
+  // kept, which must never drop later answers.
+  let handing = Promise.resolve();
+  let queued = false;
+  // Whether the host holds this page's answers; said once as it changes.
+  let kept = true;
 
-  function keepNow() {
-    scheduled = false;
-    recovery.keep(wizard.snapshot()).catch(() => {});
+  function nextTurn() {
+    return new Promise((resolve) => setTimeout(resolve, 0));
+  }
+
+  async function keepNow() {
+    queued = false;
+    try {
+      await recovery.keep(wizard.snapshot());
+      kept = true;
+    } catch (reason) {
+      // The host keeps nothing rather than older answers.
+      await recovery.keep(null).catch(() => {});
+      if (kept) wizard.answersNotKept(reason);
+      kept = false;
+    }
   }
 
   // Typing changes the answers at every key; they are handed over once per
   // turn of the event loop.
   function keepSoon() {
-    if (!restored || scheduled) return;
-    scheduled = true;
-    setTimeout(keepNow, 0);
+    if (!restored || queued) return;
+    queued = true;
+    handing = handing.then(nextTurn).then(keepNow);
   }
 
+  // The answers that a page which ended twice in a row left are offered;
+  // restored, they count as unsaved.
   async function restore() {
+    let back = null;
     try {
-      const kept = await recovery.kept();
-      if (kept) wizard.restore(kept);
+      back = await recovery.kept();
+      if (back && back.lastSession) {
+        if (await wizard.agreesToRestore()) wizard.restore(back.kept, { unsaved: true });
+      } else if (back && back.kept) {
+        wizard.restore(back.kept);
+      } else if (back) {
+        wizard.restartedWithoutAnswers();
+      }
     } catch {
       // A host without the facility, or answers that no longer fit: the
-      // page starts afresh.
+      // page starts afresh, and says so when it had some.
+      if (back) wizard.restartedWithoutAnswers();
     }
     restored = true;
-    keepNow();
+    keepSoon();
   }
 
   wizard.onChange(keepSoon);

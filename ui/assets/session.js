@@ -32,8 +32,10 @@
   const START_OVER_CONFIRMATION = `${START_OVER_QUESTION.text} ${START_OVER_QUESTION.secondaryText}`;
   const NO_PLATFORM_TO_SAVE = 'Choose the operating system before saving.';
 
-  // What the engine lends (see attach), and the answers as they were at the
-  // last save, open or start, in the form that answersText gives.
+  // What the engine lends (see attach), and a digest of the answers as they
+  // were at the last save, open or start, in the form that answersText
+  // gives: the host keeps it with the answers (keep.js), and a digest is
+  // short.
   let wizard = null;
   let settled = null;
   // One question about leaving at a time.
@@ -54,13 +56,36 @@
     return JSON.stringify([answers.os, answers.url, answers.profiles, answers.proxies, settings]);
   }
 
+  // Two 32-bit FNV-1a hashes of the text, one over its UTF-16 units from the
+  // front and one from the back: answers that differ are told apart with
+  // all but certainty.
+  function digest(text) {
+    let front = 0x811c9dc5;
+    let back = 0x811c9dc5;
+    for (let i = 0; i < text.length; i += 1) {
+      front = Math.imul(front ^ text.charCodeAt(i), 0x01000193);
+      back = Math.imul(back ^ text.charCodeAt(text.length - 1 - i), 0x01000193);
+    }
+    return (front >>> 0).toString(16).padStart(8, '0') + (back >>> 0).toString(16).padStart(8, '0');
+  }
+
   function mark() {
-    return answersText(wizard.answers());
+    return digest(answersText(wizard.answers()));
   }
 
   // The answers now (or as marked before a save) are the saved ones.
   function settle(marked) {
     settled = marked === undefined ? mark() : marked;
+  }
+
+  // The mark of the saved answers, for a page that comes back with them
+  // (settleAs); a mark that is no digest leaves the answers unsaved.
+  function savedMark() {
+    return settled;
+  }
+
+  function settleAs(saved) {
+    if (typeof saved === 'string' && /^[0-9a-f]{16}$/.test(saved)) settled = saved;
   }
 
   function hasUnsavedChanges() {
@@ -176,5 +201,5 @@
     window.addEventListener('beforeunload', onBeforeUnload);
   }
 
-  window.TLXSession = Object.freeze({ attach, ask, mark, settle });
+  window.TLXSession = Object.freeze({ attach, ask, mark, settle, savedMark, settleAs });
 })();

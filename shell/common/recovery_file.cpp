@@ -1,0 +1,122 @@
+#include "common/recovery_file.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+#include <utility>
+
+namespace shell::detail {
+namespace {
+
+constexpr std::string_view kFileName = "recovered-answers.json";
+
+std::optional<std::filesystem::path> absolute_variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || value[0] != '/') return std::nullopt;
+  return std::filesystem::path(value);
+}
+
+std::optional<std::filesystem::path> state_home() {
+  if (auto from_variable = absolute_variable("XDG_STATE_HOME")) return from_variable;
+  auto home = absolute_variable("HOME");
+  if (!home) {
+    const passwd* user = ::getpwuid(::getuid());
+    if (!user || !user->pw_dir || user->pw_dir[0] != '/') return std::nullopt;
+    home = std::filesystem::path(user->pw_dir);
+  }
+  return *home / ".local" / "state";
+}
+
+template <class Call>
+auto retrying(Call call) {
+  for (;;) {
+    const auto done = call();
+    if (done >= 0 || errno != EINTR) return done;
+  }
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // False when closing reports that the data did not reach the file.
+  bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+ private:
+  int fd_;
+};
+
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t done = retrying([&] { return ::write(fd, text.data(), text.size()); });
+    if (done <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<RecoveryFile> RecoveryFile::in_state_folder(std::string_view folder_name) {
+  if (folder_name.empty()) return std::nullopt;
+  const auto home = state_home();
+  if (!home) return std::nullopt;
+  return RecoveryFile(*home / folder_name / kFileName);
+}
+
+bool RecoveryFile::write(std::string_view text) const {
+  const auto folder = path_.parent_path();
+  std::error_code failed;
+  std::filesystem::create_directories(folder.parent_path(), failed);
+  // The program's own folder is for its user alone.
+  if (failed || (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)) return false;
+  std::string temp = (folder / ("." + path_.filename().native() + ".XXXXXX")).native();
+  // mkostemp makes the file readable and writable by its owner alone.
+  Descriptor file(::mkostemp(temp.data(), O_CLOEXEC));
+  if (file.get() < 0) return false;
+  const bool written = write_all(file.get(), text) && ::fsync(file.get()) == 0 && file.close();
+  if (!written || ::rename(temp.c_str(), path_.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> RecoveryFile::read(std::size_t most_bytes) const {
+  // Not a named pipe's writer, a device or a link's target: only the file
+  // that write() made.
+  Descriptor file(retrying(
+      [&] { return ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); }));
+  struct stat status {};
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      static_cast<std::size_t>(status.st_size) > most_bytes) {
+    return std::nullopt;
+  }
+  // One byte more than it holds shows that it grew meanwhile.
+  std::string text(static_cast<std::size_t>(status.st_size) + 1, '\0');
+  std::size_t length = 0;
+  while (length < text.size()) {
+    const ssize_t done =
+        retrying([&] { return ::read(file.get(), text.data() + length, text.size() - length); });
+    if (done < 0) return std::nullopt;
+    if (done == 0) break;
+    length += static_cast<std::size_t>(done);
+  }
+  if (length == text.size()) return std::nullopt;
+  text.resize(length);
+  return text;
+}
+
+void RecoveryFile::remove() const { ::unlink(path_.c_str()); }
+
+}  // namespace shell::detail

@@ -1,0 +1,107 @@
+"""recovery_file.py STATE RECORD
+
+The shipped executable, with STATE as its $XDG_STATE_HOME, in the session
+that runs it (started by dbus-run-session): answers entered, the web process
+killed, and killed again once the page is back, which closes the window;
+then the next start, its question about the answers left, and Restore.
+Writes what it found as JSON to RECORD."""
+
+import json
+import os
+import pathlib
+import stat
+import subprocess
+import sys
+
+import walk
+from sandbox import go_to, kill_web_processes, press, status, type_into
+from walk import Listener, Wizard, descendants, find, wait_for
+
+RESTARTED = "The page stopped unexpectedly and was restarted; your answers were kept."
+QUESTION = "Restore the answers from the last session?"
+
+
+def alert(wizard, text=None):
+    """The program's message window, once it shows `text` (any text)."""
+    def shown():
+        for window in wizard.application:
+            if window.getRoleName() != "alert":
+                continue
+            labels = [a.name for a in descendants(window) if a.getRoleName() == "label"]
+            if text is None or text in labels:
+                return window, labels
+        return None
+    return wait_for(shown) or (None, [])
+
+
+def back_with(wizard, text):
+    """Waits for the page that the window loaded again to say `text`."""
+    def shown():
+        document = wizard._shown_document()
+        if document is None:
+            return None
+        wizard.document = document
+        return status(wizard) == text
+    return bool(wait_for(shown, timeout=30))
+
+
+def press_in(window, name):
+    find(window, "push button", name).queryAction().doAction(0)
+
+
+def crash_twice(listener, recovered, record):
+    wizard = Wizard(listener)
+    try:
+        press(wizard, "toggle button", "macOS")
+        go_to(wizard, "URL / SiteTag Import")
+        type_into(wizard, "entry", "URL / SiteTag", "vpn.example.com")
+        record["killed"] = [kill_web_processes(wizard)]
+        record["back"] = back_with(wizard, RESTARTED)
+        record["killed"].append(kill_web_processes(wizard))
+        window, record["message"] = alert(wizard, None)
+        if window:
+            press_in(window, "OK")
+            record["exit"] = wizard.process.wait(timeout=15)
+    finally:
+        wizard.close()
+    if recovered.exists():
+        record["file"] = {"mode": stat.S_IMODE(recovered.stat().st_mode),
+                          "folder_mode": stat.S_IMODE(recovered.parent.stat().st_mode),
+                          "answers": json.loads(recovered.read_text())}
+
+
+def next_start(listener, recovered, record):
+    wizard = Wizard(listener)
+    try:
+        window, labels = alert(wizard, QUESTION)
+        record["question"] = labels
+        if not window:
+            return
+        record["buttons"] = [a.name for a in descendants(window) if a.getRoleName() == "push button"]
+        press_in(window, "Restore")
+        record["restored"] = back_with(wizard, "Restored the answers from the last session.")
+        record["current"] = wizard.current_steps()
+        record["url"] = walk.text_of(wizard.control("entry", "URL / SiteTag"))
+        record["file_gone"] = bool(wait_for(lambda: not recovered.exists()))
+    finally:
+        wizard.close()
+
+
+def main(args):
+    state, record_path = map(pathlib.Path, args)
+    os.environ["XDG_STATE_HOME"] = str(state)
+    recovered = state / "global-config-wizard" / "recovered-answers.json"
+    record = {}
+    listener = Listener()
+    listener.register()
+    try:
+        crash_twice(listener, recovered, record)
+        if "file" in record:
+            next_start(listener, recovered, record)
+    finally:
+        record_path.write_text(json.dumps(record, indent=1))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

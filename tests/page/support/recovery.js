@@ -1,0 +1,68 @@
+'use strict';
+// A host whose recovery facility keeps and refuses the page's answers as the
+// shell's does: the most it keeps and its words for answers past it are
+// read from the shell's own source, so the two cannot part.
+const fs = require('node:fs');
+const path = require('node:path');
+const { ROOT } = require('./browser');
+
+function shellLimits() {
+  const source = fs.readFileSync(path.join(ROOT, 'shell', 'common', 'page_recovery.hpp'), 'utf8');
+  const most = /kMostKeptBytes = (\d+) << (\d+);/.exec(source);
+  const tooLarge = /kTooLarge = ("[^"]*");/.exec(source);
+  if (!most || !tooLarge) throw new Error('the shell states its limit for kept answers no longer as expected');
+  return { mostBytes: Number(most[1]) * 2 ** Number(most[2]), tooLarge: JSON.parse(tooLarge[1]) };
+}
+
+// The host keeps the JSON text of the last answers it took in
+// window.__hostKept (null when it holds none) and every one in
+// window.__kept, parsed. `restored` is what it answers the page that asks
+// for its kept answers: null for a first load, { kept } after a restart.
+// Like the bridge, it refuses what JSON cannot carry. A save is saved at
+// once (unless not `savesAtOnce`), other calls wait; window.__HOST__.window.deliver(event) hands the
+// page a window event; each question asked waits in window.__questions as
+// { question, resolve }.
+function recoveringHost(restored, { savesAtOnce = true } = {}) {
+  const { mostBytes, tooLarge } = shellLimits();
+  return `(() => {
+    const MOST_BYTES = ${mostBytes};
+    const TOO_LARGE = ${JSON.stringify(tooLarge)};
+    const ANSWERS = new Map([['start_file', null]]);
+    if (${savesAtOnce}) ANSWERS.set('save_config', '/home/ops/site.tlxc');
+    const handlers = {};
+    const questions = [];
+    Object.defineProperty(window, '__questions', { value: questions });
+    const kept = [];
+    let held = null;
+    Object.defineProperty(window, '__kept', { value: kept });
+    Object.defineProperty(window, '__hostKept', { get: () => held });
+    const unwritable = (key, value) => {
+      if (['function', 'symbol', 'bigint'].includes(typeof value)) throw new Error(key + ' is ' + typeof value);
+      return value;
+    };
+    window.__HOST__ = {
+      core: { invoke: (command) => (ANSWERS.has(command) ? Promise.resolve(ANSWERS.get(command)) : new Promise(() => {})) },
+      window: { on: (event, handler) => { handlers[event] = handler; }, deliver: (event) => handlers[event]() },
+      dialog: { ask: (question) => new Promise((resolve) => questions.push({ question, resolve })) },
+      recovery: {
+        keep: async (answers) => {
+          let text;
+          try {
+            text = JSON.stringify(answers === undefined ? {} : answers, unwritable);
+          } catch (error) {
+            throw 'Command recovery.keep_answers was refused: ' + error.message;
+          }
+          held = null;
+          if (answers === null) return null;
+          if (new TextEncoder().encode(text).length > MOST_BYTES) throw TOO_LARGE;
+          held = text;
+          kept.push(JSON.parse(text));
+          return null;
+        },
+        kept: async () => (${JSON.stringify(restored)}),
+      },
+    };
+  })();`;
+}
+
+module.exports = { recoveringHost, shellLimits };

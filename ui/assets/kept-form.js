@@ -1,0 +1,94 @@
+// The answers in the form that the page hands to the host to keep (keep.js),
+// which holds each thing once: a card without its empty fields, the settings
+// as their keys and their values, and the answers read from an opened file as
+// what differs from the answers now.
+(function () {
+  'use strict';
+
+  const CARD_LISTS = ['profiles', 'proxies'];
+  const VALUES = ['os', 'url'];
+
+  // `empty` holds an empty card of each list: { profiles, proxies }.
+  function packCard(record, empty) {
+    const packed = {};
+    for (const [field, value] of Object.entries(record)) {
+      if (value !== empty[field]) packed[field] = value;
+    }
+    return packed;
+  }
+
+  function pack(answers, empty) {
+    const packed = { os: answers.os, url: answers.url };
+    for (const list of CARD_LISTS) packed[list] = answers[list].map((record) => packCard(record, empty[list]));
+    packed.settingKeys = [...answers.settings.keys()];
+    packed.settingValues = [...answers.settings.values()];
+    return packed;
+  }
+
+  // The answers as plain data (settings as [key, value] pairs); a card's
+  // missing fields are left for the reader to make empty.
+  function unpack(packed) {
+    const keys = packed.settingKeys || [];
+    const values = packed.settingValues || [];
+    return {
+      os: packed.os === undefined ? null : packed.os,
+      url: packed.url || '',
+      profiles: packed.profiles || [],
+      proxies: packed.proxies || [],
+      settings: keys.map((key, index) => [key, values[index]]),
+    };
+  }
+
+  // Cards and [key, value] pairs hold plain values only.
+  function same(a, b) {
+    const fields = Object.keys(a);
+    return fields.length === Object.keys(b).length && fields.every((field) => a[field] === b[field]);
+  }
+
+  // `before` as its length, how many items at its end stand at the end of
+  // `now`, and, of the items in front of those, each one that differs from
+  // the item at its place in `now`. One card added, removed or changed takes
+  // one item or none.
+  function listDifference(before, now, packItem) {
+    let tail = 0;
+    while (tail < before.length && tail < now.length &&
+      same(before[before.length - 1 - tail], now[now.length - 1 - tail])) tail += 1;
+    const changed = [];
+    for (let index = 0; index < before.length - tail; index += 1) {
+      if (index >= now.length || !same(before[index], now[index])) changed.push([index, packItem(before[index])]);
+    }
+    return { length: before.length, tail, changed };
+  }
+
+  function undoList(now, difference) {
+    const changed = new Map(difference.changed);
+    const { length, tail } = difference;
+    return Array.from({ length }, (_, index) => {
+      if (changed.has(index)) return changed.get(index);
+      return index >= length - tail ? now[index - length + now.length] : now[index];
+    });
+  }
+
+  // `before` (settings as pairs) as what differs from `now` (settings as a
+  // Map); cards in both have every field.
+  function difference(before, now, empty) {
+    const packed = { settings: listDifference(before.settings, [...now.settings], (pair) => pair) };
+    for (const field of VALUES) {
+      if (before[field] !== now[field]) packed[field] = before[field];
+    }
+    for (const list of CARD_LISTS) {
+      packed[list] = listDifference(before[list], now[list], (record) => packCard(record, empty[list]));
+    }
+    return packed;
+  }
+
+  // The answers that `difference` was made of, as plain data.
+  function undo(now, packed) {
+    const before = { settings: undoList([...now.settings], packed.settings) };
+    for (const field of VALUES) before[field] = field in packed ? packed[field] : now[field];
+    for (const list of CARD_LISTS) before[list] = undoList(now[list], packed[list]);
+    return before;
+  }
+
+  window.TLXKeptForm = Object.freeze({ pack, unpack, difference, undo });
+})();
