@@ -26,12 +26,14 @@ std::string x_window(GtkWindow* window) {
 
 // Whether a panel that has just been shown acts on keys yet: keys reach its
 // focused widget only once that is on the screen, and the panel's window
-// with it.
+// with it, as the X server says (GDK takes "withdrawn" off once the server
+// reports the window mapped; before that, focusing it fails).
 bool takes_keys(GtkWindow* panel) {
   auto* focused = gtk_window_get_focus(panel);
   auto* window = gtk_widget_get_window(GTK_WIDGET(panel));
   return focused != nullptr && gtk_widget_get_mapped(focused) && window != nullptr &&
-         gdk_window_is_viewable(window);
+         gdk_window_is_viewable(window) &&
+         (gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN) == 0;
 }
 
 std::string current_name(GtkWindow* chooser) {
