@@ -27,13 +27,21 @@ std::string x_window(GtkWindow* window) {
 // Whether a panel that has just been shown acts on keys yet: keys reach its
 // focused widget only once that is on the screen, and the panel's window
 // with it, as the X server says (GDK takes "withdrawn" off once the server
-// reports the window mapped; before that, focusing it fails).
+// reports the window mapped; before that, focusing it fails). A save panel
+// also shows its folder only in its own time (an open panel may show Recent,
+// which is no folder).
 bool takes_keys(GtkWindow* panel) {
   auto* focused = gtk_window_get_focus(panel);
   auto* window = gtk_widget_get_window(GTK_WIDGET(panel));
-  return focused != nullptr && gtk_widget_get_mapped(focused) && window != nullptr &&
-         gdk_window_is_viewable(window) &&
-         (gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN) == 0;
+  const bool shown = focused != nullptr && gtk_widget_get_mapped(focused) && window != nullptr &&
+                     gdk_window_is_viewable(window) &&
+                     (gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN) == 0;
+  if (!shown || !GTK_IS_FILE_CHOOSER(panel) ||
+      gtk_file_chooser_get_action(GTK_FILE_CHOOSER(panel)) != GTK_FILE_CHOOSER_ACTION_SAVE) {
+    return shown;
+  }
+  const shell::gtk::GCharPtr folder(gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(panel)));
+  return folder != nullptr;
 }
 
 std::string current_name(GtkWindow* chooser) {
