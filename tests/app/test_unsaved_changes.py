@@ -4,12 +4,14 @@ through a private X server with a window manager."""
 
 import pathlib
 import sys
+import tempfile
 
 import pytest
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from test_window import Running, managed_display, prop, shown_windows, x  # noqa: E402,F401
+from test_window import (Running, drawn_page, managed_display, prop, shown_windows,  # noqa: E402,F401
+                         x)
 from polling import wait_until  # noqa: E402
 
 PROGRAM_NAME = "Tunnelix Global Config Wizard"
@@ -26,6 +28,9 @@ class Wizard:
         self.app = app
         self.env = app.env
         self.window = app.wait_for_window()
+        # Keys before the page is drawn find no controls to answer.
+        with tempfile.TemporaryDirectory() as folder:
+            drawn_page(self.env, self.window, pathlib.Path(folder) / "window.png")
         x(self.env, "xdotool", "windowactivate", "--sync", self.window)
 
     def keys(self, *keys, window=None):
