@@ -21,7 +21,6 @@ import pathlib
 import signal
 import subprocess
 import sys
-import time
 
 import pyatspi
 import walk
@@ -56,6 +55,21 @@ def children_of(pid):
 
 def web_processes(pid):
     return [p for p, name in children_of(pid) if name.startswith("WebKitWebProces")]
+
+
+def has_ended(pid):
+    """Whether the process is gone or dead and waiting to be reaped."""
+    try:
+        return pathlib.Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return True
+
+
+def replaced(wizard, killed):
+    """Whether the killed web processes have ended and a new one runs in their
+    place, whose page is the one that AT-SPI shows from then on."""
+    return all(has_ended(pid) for pid in killed) and \
+        any(pid not in killed for pid in web_processes(wizard.process.pid))
 
 
 def press(wizard, role, name):
@@ -104,7 +118,7 @@ def crash(wizard, record):
     record["killed"] = len(killed)
     for pid in killed:
         os.kill(pid, signal.SIGKILL)
-    time.sleep(1)
+    wait_for(lambda: replaced(wizard, killed), timeout=30)
     wizard.document = wait_for(wizard._shown_document, timeout=30)
     if not wizard.document:
         return
@@ -118,16 +132,17 @@ def kill_web_processes(wizard):
     killed = web_processes(wizard.process.pid)
     for pid in killed:
         os.kill(pid, signal.SIGKILL)
-    return len(killed)
+    return killed
 
 
 def crash_twice(wizard, record):
     press(wizard, "toggle button", "Windows")
-    record["killed"] = [kill_web_processes(wizard)]
-    time.sleep(1)
+    killed = kill_web_processes(wizard)
+    record["killed"] = [len(killed)]
+    wait_for(lambda: replaced(wizard, killed), timeout=30)
     wizard.document = wait_for(wizard._shown_document, timeout=30)
     record["back"] = bool(wizard.document and wait_for(lambda: status(wizard)))
-    record["killed"].append(kill_web_processes(wizard))
+    record["killed"].append(len(kill_web_processes(wizard)))
     # A top-level window of its own; the frame still holds the dead page.
     alert = wait_for(lambda: next((a for a in wizard.application if a.getRoleName() == "alert"),
                                   None))
@@ -201,7 +216,7 @@ def proxy_killed(wizard, record):
     record["proxies"] = len(proxies)
     for pid, _ in proxies:
         os.kill(pid, signal.SIGKILL)
-    time.sleep(1)
+    wait_for(lambda: all(has_ended(pid) for pid, _ in proxies), timeout=30)
     wizard.document = wait_for(wizard._shown_document, timeout=30)
     record["back"] = bool(wizard.document)
     record["proxies_after"] = len(wait_for(lambda: own_proxies(wizard.process.pid)) or [])
@@ -220,9 +235,11 @@ def own_folders():
 
 def folders(wizard, record):
     record["running"] = own_folders()
+    below = [pid for pid, _ in children_of(wizard.process.pid)]
     wizard.process.kill()
     wizard.process.wait(timeout=30)
-    time.sleep(0.5)
+    # What the program started ends in its own time after it.
+    wait_for(lambda: all(has_ended(pid) for pid in below), timeout=30)
     record["killed"] = own_folders()
     again = Wizard(wizard.listener)
     try:

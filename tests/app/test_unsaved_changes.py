@@ -4,13 +4,14 @@ through a private X server with a window manager."""
 
 import pathlib
 import sys
-import time
+import tempfile
 
 import pytest
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from test_window import Running, managed_display, prop, shown_windows, x  # noqa: E402,F401
+from test_window import (Running, drawn_page, managed_display, prop, shown_windows,  # noqa: E402,F401
+                         x)
 from polling import wait_until  # noqa: E402
 
 PROGRAM_NAME = "Tunnelix Global Config Wizard"
@@ -27,6 +28,9 @@ class Wizard:
         self.app = app
         self.env = app.env
         self.window = app.wait_for_window()
+        # Keys before the page is drawn find no controls to answer.
+        with tempfile.TemporaryDirectory() as folder:
+            drawn_page(self.env, self.window, pathlib.Path(folder) / "window.png")
         x(self.env, "xdotool", "windowactivate", "--sync", self.window)
 
     def keys(self, *keys, window=None):
@@ -41,8 +45,13 @@ class Wizard:
     def dialog(self, what):
         assert wait_until(lambda: len(self.others()) == 1, timeout=15), f"no {what} appeared"
         shown = self.others()[0]
-        time.sleep(0.5)  # a dialog ignores keys in its first moments
+        # Keys sent before the window manager has taken the dialog in and
+        # focused it are lost when it reparents the dialog into its frame.
+        assert wait_until(lambda: self.active() == shown, timeout=15), f"{what} got no focus"
         return shown
+
+    def active(self):
+        return x(self.env, "xdotool", "getactivewindow").strip()
 
     def gone(self, window):
         return wait_until(lambda: window not in self.others(), timeout=10)
@@ -71,7 +80,9 @@ def test_the_question_is_the_programs_own_dialog_over_the_window(wizard):
     assert "_NET_WM_STATE_MODAL" in prop(wizard.env, question, "_NET_WM_STATE")
     wizard.keys(*CANCEL, window=question)
     assert wizard.gone(question)
-    time.sleep(1.5)
+    # Asked again, the window is still there to ask: Cancel did not close it.
+    wizard.keys("ctrl+w")
+    wizard.keys(*CANCEL, window=wizard.dialog("question again"))
     assert wizard.app.process.poll() is None, "Cancel closed the window"
 
 
@@ -99,8 +110,11 @@ def test_save_saves_on_review_and_then_ends_the_program(wizard, tmp_path):
 def test_start_over_asks_and_leaves_nothing_unsaved(wizard):
     wizard.enter_answers()
     wizard.keys("ctrl+n")
-    wizard.keys(*CLOSE_WITHOUT_SAVING, window=wizard.dialog("question"))
-    time.sleep(1)
+    question = wizard.dialog("question")
+    wizard.keys(*CLOSE_WITHOUT_SAVING, window=question)
+    # The answer reaches the page before the close request that Ctrl+W makes
+    # once the question is gone.
+    assert wizard.gone(question)
     # Nothing is left to ask about.
     wizard.keys("ctrl+w")
     assert wizard.ended() == 0
@@ -109,8 +123,15 @@ def test_start_over_asks_and_leaves_nothing_unsaved(wizard):
 def test_save_on_another_step_shows_review_before_any_save_dialog(wizard):
     wizard.enter_answers()
     wizard.keys("ctrl+s")
-    time.sleep(1.5)
-    assert wizard.others() == [], "a dialog came before Review was shown"
+    # Start Over's question comes after whatever the first Ctrl+S opened, and
+    # is refused while another dialog is open: it alone appears when Ctrl+S
+    # only showed Review.
+    wizard.keys("ctrl+n")
+    question = wizard.dialog("question")
+    assert prop(wizard.env, question, "_NET_WM_NAME") == \
+        f'_NET_WM_NAME(UTF8_STRING) = "{PROGRAM_NAME}"\n', "a dialog came before Review was shown"
+    wizard.keys(*CANCEL, window=question)
+    assert wizard.gone(question)
     wizard.keys("ctrl+s")
     wizard.keys("Escape", window=wizard.dialog("save dialog"))
     wizard.keys("ctrl+w")

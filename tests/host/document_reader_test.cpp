@@ -169,6 +169,8 @@ TEST_F(DocumentReader, AFileThatMayNotBeReadIsRefusedWithTheSystemText) {
             "denied (os error 13).");
 }
 
+#if defined(__linux__)
+// Linux's /proc holds files that report no size.
 TEST(DocumentReaderOfProc, AFileThatReportsNoSizeIsReadToItsEnd) {
   const fs::path path = "/proc/version";
   ASSERT_EQ(fs::file_size(path), 0u) << "expected a file that reports no size";
@@ -176,6 +178,7 @@ TEST(DocumentReaderOfProc, AFileThatReportsNoSizeIsReadToItsEnd) {
   ASSERT_TRUE(text.starts_with("Linux version ")) << text;
   EXPECT_EQ(outcome(read_document(path)), outcome(text));
 }
+#endif
 
 // What real files rarely do, through the reader's call.
 struct CallsCase {

@@ -1,10 +1,12 @@
 #include "document_writer.hpp"
 
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -231,11 +233,13 @@ TEST_P(WritesThroughLink, ChangesTargetAndKeepsLink) {
 INSTANTIATE_TEST_SUITE_P(Links, WritesThroughLink, testing::ValuesIn(kLinkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+#if defined(__linux__)
+// /dev/full is Linux's.
 TEST(DocumentWriterDevice, ReportsFullDeviceInPlace) {
   if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "this system has no /dev/full";
-  EXPECT_EQ(error_of(write_document("/dev/full", "document")),
-            "No space left on device (os error 28)");
+  EXPECT_EQ(error_of(write_document("/dev/full", "document")), test::os_error(ENOSPC));
 }
+#endif
 
 // A named pipe, written directly or through a symbolic link to it.
 class WritesToPipe : public DocumentWriter, public testing::WithParamInterface<bool> {
@@ -260,7 +264,7 @@ TEST_P(WritesToPipe, WithoutAReaderFailsAtOnce) {
     ::close(reader);
     FAIL() << "the writer waited for a reader";
   }
-  EXPECT_EQ(written.get(), "No such device or address (os error 6)");
+  EXPECT_EQ(written.get(), test::os_error(ENXIO));
   EXPECT_TRUE(S_ISFIFO(link_status(pipe_).st_mode));
 }
 
@@ -302,17 +306,16 @@ struct OpenFailureCase {
   const char* name;
   void (*prepare)(const fs::path& folder);
   const char* path;
-  const char* error;
+  std::string error;
 };
 
 const OpenFailureCase kOpenFailureCases[] = {
-    {"folder_gone", [](const fs::path&) {}, "gone/config.tlxc",
-     "No such file or directory (os error 2)"},
+    {"folder_gone", [](const fs::path&) {}, "gone/config.tlxc", test::os_error(ENOENT)},
     {"path_is_a_folder",
      [](const fs::path& folder) { fs::create_directory(folder / "config.tlxc"); }, "config.tlxc",
-     "Is a directory (os error 21)"},
+     test::os_error(EISDIR)},
     {"folder_is_a_file", [](const fs::path& folder) { write_file(folder / "plain", kOld); },
-     "plain/config.tlxc", "Not a directory (os error 20)"},
+     "plain/config.tlxc", test::os_error(ENOTDIR)},
 };
 
 class OpenFailure : public DocumentWriter, public testing::WithParamInterface<OpenFailureCase> {};
@@ -331,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenFailure, testing::ValuesIn(kOpenFailureCases
 struct InjectedCase {
   const char* name;
   FileCalls (*calls)();
-  const char* error;
+  std::string error;
 };
 
 const InjectedCase kInjectedCases[] = {
@@ -344,7 +347,7 @@ const InjectedCase kInjectedCases[] = {
        };
        return calls;
      },
-     "No space left on device (os error 28)"},
+     test::os_error(ENOSPC)},
     {"write_of_zero_bytes",
      [] {
        FileCalls calls;
@@ -361,14 +364,14 @@ const InjectedCase kInjectedCases[] = {
        };
        return calls;
      },
-     "Input/output error (os error 5)"},
+     test::os_error(EIO)},
     {"sync_fails",
      [] {
        FileCalls calls;
        calls.fsync = [](int) { return errno = EIO, -1; };
        return calls;
      },
-     "Input/output error (os error 5)"},
+     test::os_error(EIO)},
     {"close_fails",
      [] {
        FileCalls calls;
@@ -378,7 +381,7 @@ const InjectedCase kInjectedCases[] = {
        };
        return calls;
      },
-     "Disk quota exceeded (os error 122)"},
+     test::os_error(EDQUOT)},
 };
 
 class InjectedFailure : public DocumentWriter,
@@ -424,7 +427,9 @@ TEST_F(DocumentWriter, RepeatsInterruptedWrites) {
   EXPECT_EQ(read_file(path), "a longer document");
 }
 
-// A file system of 64 KiB, filled up, in a mount namespace of a child process.
+#if defined(__linux__)
+// A file system of 64 KiB, filled up, in a mount namespace of a child process;
+// mount namespaces are Linux's own.
 class FullFileSystem : public DocumentWriter, public testing::WithParamInterface<bool> {};
 
 TEST_P(FullFileSystem, LeavesOldFileOrNothing) {
@@ -451,7 +456,7 @@ TEST_P(FullFileSystem, LeavesOldFileOrNothing) {
   });
   if (seen.contains("skip")) GTEST_SKIP() << seen["skip"].get<std::string>();
   ASSERT_TRUE(seen.is_object());
-  EXPECT_EQ(seen["error"], "No space left on device (os error 28)");
+  EXPECT_EQ(seen["error"], test::os_error(ENOSPC));
   if (existing) {
     EXPECT_EQ(seen["content"], kOld);
     EXPECT_EQ(seen["names"], json::array({"filler", "global-config.tlxc"}));
@@ -462,6 +467,7 @@ TEST_P(FullFileSystem, LeavesOldFileOrNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FullFileSystem, testing::Bool(),
                          [](const auto& info) { return info.param ? "existing" : "new"; });
+#endif
 
 // Root passes every permission check, so these run as nobody in a child.
 struct UnprivilegedCase {
@@ -470,14 +476,13 @@ struct UnprivilegedCase {
   mode_t folder_mode;
   std::optional<uid_t> file_owner;  // no file before the save when unset
   mode_t file_mode;
-  const char* error;
+  std::string error;
   bool replaced;  // a new file renamed into place, rather than written in place
 };
 
 const UnprivilegedCase kUnprivilegedCases[] = {
-    {"new_file_in_foreign_folder", 0, 0755, std::nullopt, 0, "Permission denied (os error 13)",
-     false},
-    {"foreign_read_only_file", 0, 0777, 0, 0644, "Permission denied (os error 13)", false},
+    {"new_file_in_foreign_folder", 0, 0755, std::nullopt, 0, test::os_error(EACCES), false},
+    {"foreign_read_only_file", 0, 0777, 0, 0644, test::os_error(EACCES), false},
     {"own_file_in_own_folder", kNobody, 0755, kNobody, 0640, "", true},
     {"own_file_in_foreign_folder_in_place", 0, 0755, kNobody, 0644, "", false},
     {"foreign_writable_file_in_place", 0, 0777, 0, 0666, "", false},
@@ -511,7 +516,7 @@ TEST_P(Unprivileged, OpensLikeThePlainOpenAndKeepsOwner) {
     EXPECT_THAT(names_in(shared), IsEmpty());
     return;
   }
-  EXPECT_EQ(read_file(path), *test.error ? kOld : "new");
+  EXPECT_EQ(read_file(path), !test.error.empty() ? kOld : "new");
   EXPECT_THAT(names_in(shared), ElementsAre("config.tlxc"));
   const struct stat after = link_status(path);
   EXPECT_EQ(after.st_uid, before->st_uid);

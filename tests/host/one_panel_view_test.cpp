@@ -23,13 +23,18 @@ using test::Panel;
 
 constexpr const char* kRefused = "Another dialog is already open.";
 
-// A figure of /proc/self/status: "Threads", "VmRSS" (in kB).
+// A figure of /proc/self/status: "Threads", "VmRSS" (in kB); -1 where the
+// system has no such file, which only Linux has.
 long process_status(const std::string& field) {
+#if defined(__linux__)
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
     if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
   }
+#else
+  (void)field;
+#endif
   return -1;
 }
 
@@ -129,6 +134,10 @@ TEST_F(OnePanel, TheOtherCommandIsRefusedToo) {
 // refused calls; the threads that answered them must be gone, and the memory
 // must not grow with them as stacked panels would make it.
 TEST_F(OnePanel, TenThousandRefusedCallsLeaveThreadsAndMemoryFlat) {
+  if (process_status("Threads") < 0 || process_status("VmRSS") < 0) {
+    GTEST_SKIP() << "this system does not tell a process its threads and memory in "
+                    "/proc/self/status";
+  }
   start_calls("open_config", Json::object(), 1);
   auto shown = panel();
   ASSERT_TRUE(shown);

@@ -50,9 +50,10 @@ TEST_F(HostPanels, TheOpenPanelOffersConfigurationDocumentsAndAnswersTheChosenFi
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->kind, Panel::Kind::open);
   EXPECT_FALSE(panel->multiple);
-  EXPECT_EQ(panel->filters,
-            (std::vector<test::PanelFilter>{{"Configuration documents", {"tlxc", "plist"}},
-                                            {"All files", {}}}));
+  const auto traits = harness_->panel_traits();
+  EXPECT_EQ(test::filters_as_offered(traits, panel->filters),
+            test::filters_as_offered(
+                traits, {{"Configuration documents", {"tlxc", "plist"}}, {"All files", {}}}));
   ASSERT_TRUE(harness_->choose_file(*panel, path));
   EXPECT_EQ(test::call_outcome(*harness_),
             test::ok({{"path", path.native()},

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -156,8 +157,10 @@ const Outcome kOutcomes[] = {
     {"not_a_local_file",
      [] { return FileAnswer(shell::FileLocation("https://example.com/global-config.tlxc")); },
      rejected("The chosen location https://example.com/global-config.tlxc is not a local file")},
-    {"write_failed", [] { return FileAnswer(shell::FileLocation("file:///dev/full")); },
-     rejected("No space left on device (os error 28)")},
+    // Every system refuses a file inside /dev/null, which is no folder.
+    {"write_failed",
+     [] { return FileAnswer(shell::FileLocation("file:///dev/null/global-config.tlxc")); },
+     rejected(os_error(ENOTDIR))},
 };
 
 class SaveConfigOutcome : public SaveConfig, public testing::WithParamInterface<Outcome> {};

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "app_settings.hpp"
@@ -118,13 +119,16 @@ TEST(SaveConfigView, APipeThatNothingReadsIsAnsweredAtOnceWithTheSystemsText) {
   const auto chooser = shown_panel(*harness);
   ASSERT_TRUE(chooser);
   ASSERT_TRUE(harness->choose_file(*chooser, pipe));
-  // It is there already: the panel asks first.
-  const auto question = harness->wait_for_panel([&](const Panel& panel) {
-    return panel.kind == Panel::Kind::message && panel.over == chooser->id;
-  });
-  ASSERT_TRUE(question);
-  harness->press(*question, "Replace");
-  EXPECT_EQ(test::call_outcome(*harness), test::error("No such device or address (os error 6)"));
+  // It is there already: the panel asks first, in a panel of its own where
+  // the platform asks so.
+  if (harness->panel_traits().has(test::PanelTrait::replace_question_panel)) {
+    const auto question = harness->wait_for_panel([&](const Panel& panel) {
+      return panel.kind == Panel::Kind::message && panel.over == chooser->id;
+    });
+    ASSERT_TRUE(question);
+    harness->press(*question, "Replace");
+  }
+  EXPECT_EQ(test::call_outcome(*harness), test::error(test::os_error(ENXIO)));
 }
 
 TEST(SaveConfigView, ALoneSurrogateIsSavedAsTheReplacementCharacter) {

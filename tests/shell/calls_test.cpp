@@ -96,22 +96,30 @@ TEST_P(PanelWait, TheMainThreadCannotWaitForThePanel) {
   EXPECT_FALSE(harness_->has_file_panel(true));
 }
 
+// The worker's request and the quit race: a quit that comes first refuses the
+// worker before its panel is queued, which is a round lost, not a fault. The
+// rounds go on, each in a fresh application, until one queues the panel.
 TEST_P(PanelWait, APanelStillQueuedWhenTheApplicationQuitsIsNeverShown) {
-  std::atomic<bool> asking = false;
+  const std::string refused_first = "The application is quitting";
   std::optional<test::FileAnswer> answer;
-  std::thread worker([&] {
-    asking = true;
-    answer = GetParam().ask(*dialog_, Json::object());
-  });
-  // The main loop is not turned, so the panel's work stays queued.
-  while (!asking) std::this_thread::yield();
-  std::this_thread::sleep_for(200ms);
-  harness_->finish();
-  worker.join();
-  ASSERT_TRUE(answer && !*answer);
+  for (int round = 0; round < 100; ++round) {
+    if (round > 0) SetUp();
+    std::atomic<bool> asking = false;
+    answer.reset();
+    std::thread worker([&] {
+      asking = true;
+      answer = GetParam().ask(*dialog_, Json::object());
+    });
+    // The main loop is not turned, so the panel's work stays queued.
+    while (!asking) std::this_thread::yield();
+    harness_->finish();
+    worker.join();
+    ASSERT_TRUE(answer && !*answer);
+    EXPECT_FALSE(harness_->has_file_panel(false));
+    if (answer->error().message != refused_first) break;
+  }
   EXPECT_EQ(answer->error().message, "The application quit before the " +
                                          std::string(GetParam().name) + " panel was answered");
-  EXPECT_FALSE(harness_->has_file_panel(false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, PanelWait, testing::ValuesIn(kPanelKinds),

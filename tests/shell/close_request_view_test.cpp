@@ -32,7 +32,9 @@ constexpr shell::Settings kSettings{
 
 class CloseRequest : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { start(); }
+
+  void start() {
     auto harness = test::Harness::start(shell::AppBuilder(), kSettings, test::kFixturePage);
     ASSERT_TRUE(harness) << harness.error().message;
     harness_ = std::move(*harness);
@@ -57,13 +59,25 @@ class CloseRequest : public testing::Test {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
   }
 
+  // How long a window whose page is busy for longer than the second it is
+  // given takes to close, in a window started anew: that second, and
+  // whatever the machine adds to it. A window closed at once goes sooner,
+  // however loaded the machine. The page is free again after a while, so
+  // that the window goes quickly at the end of the test.
+  std::chrono::milliseconds hanging_page_close() {
+    harness_.reset();
+    start();
+    listen("() => { const until = Date.now() + 4000; while (Date.now() < until) {} }");
+    return close_and_wait(10s).value_or(10s);
+  }
+
   std::unique_ptr<test::Harness> harness_;
 };
 
 TEST_F(CloseRequest, APageThatDoesNotListenIsClosedAtOnce) {
   const auto took = close_and_wait(5s);
   ASSERT_TRUE(took) << "still open";
-  EXPECT_LT(*took, 900ms);
+  EXPECT_LT(*took, hanging_page_close());
 }
 
 TEST_F(CloseRequest, ThePageDecidesAndEachRequestIsPutToItAgain) {
@@ -76,7 +90,7 @@ TEST_F(CloseRequest, ThePageDecidesAndEachRequestIsPutToItAgain) {
   listen("() => true");
   const auto took = close_and_wait(5s);
   ASSERT_TRUE(took) << "still open";
-  EXPECT_LT(*took, 900ms);
+  EXPECT_LT(*took, hanging_page_close());
 }
 
 TEST_F(CloseRequest, APageThatKeptItsWindowClosesItWithoutBeingAskedAgain) {

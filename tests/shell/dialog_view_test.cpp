@@ -20,6 +20,7 @@ using namespace std::chrono_literals;
 using shell::Json;
 
 using test::Panel;
+using test::PanelTrait;
 
 bool is_file_panel(const Panel& panel) { return panel.is_file_panel(); }
 // A message, a question or a script dialog: a text and buttons.
@@ -72,6 +73,8 @@ class DialogTest : public testing::Test {
   // The panel, once it takes answers.
   std::optional<Panel> panel(bool (*kind)(const Panel&)) { return harness_->wait_for_panel(kind); }
 
+  bool has(PanelTrait trait) const { return harness_->panel_traits().has(trait); }
+
   // Whether the shown panel is modal for the window.
   void expect_modal_for_the_window(const Panel& panel) {
     EXPECT_EQ(panel.window, "main");
@@ -116,9 +119,10 @@ TEST_F(DialogTest, AWorkerWaitsForTheOpenPanelAndGetsTheChosenFile) {
   expect_modal_for_the_window(*chooser);
   EXPECT_EQ(chooser->kind, Panel::Kind::open);
   EXPECT_FALSE(chooser->multiple);
-  EXPECT_EQ(chooser->filters,
-            (std::vector<test::PanelFilter>{{"Configuration documents", {"tlxc", "plist"}},
-                                            {"All files", {}}}));
+  const auto traits = harness_->panel_traits();
+  EXPECT_EQ(test::filters_as_offered(traits, chooser->filters),
+            test::filters_as_offered(
+                traits, {{"Configuration documents", {"tlxc", "plist"}}, {"All files", {}}}));
   EXPECT_EQ(chooser->folder, folder.path().native());
   ASSERT_TRUE(harness_->choose_file(*chooser, path));
   EXPECT_EQ(outcome(), test::ok(path.native()));
@@ -177,6 +181,20 @@ ShownQuestion shown_question(const Panel& panel) {
   return shown;
 }
 
+// What of a question the platform shows as asked: no title without
+// PanelTrait::message_title, the buttons in an order of its own without
+// PanelTrait::button_order.
+ShownQuestion as_shown(test::PanelTraits traits, ShownQuestion question) {
+  if (!traits.has(PanelTrait::message_title)) question.title.clear();
+  if (!traits.has(PanelTrait::button_order)) std::ranges::sort(question.buttons);
+  return question;
+}
+
+const test::PanelButton* button(const Panel& panel, std::string_view label) {
+  const auto found = std::ranges::find(panel.buttons, label, &test::PanelButton::label);
+  return found == panel.buttons.end() ? nullptr : &*found;
+}
+
 constexpr char kQuestion[] =
     "__HOST__.dialog.ask({ text: 'Keep the draft?', secondaryText: 'It goes otherwise.',"
     " buttons: ['Throw_Away', 'Cancel', 'Keep\u2026'], defaultButton: 2, cancelButton: 1,"
@@ -187,39 +205,41 @@ TEST_F(DialogTest, AQuestionIsAModalPanelTitledByTheApplicationWithItsButtonsInO
   const auto question = panel(is_message);
   ASSERT_TRUE(question);
   expect_modal_for_the_window(*question);
-  EXPECT_EQ(shown_question(*question), (ShownQuestion{"Shell Fixture",
-                                                      "Keep the draft?",
-                                                      "It goes otherwise.",
-                                                      {"Throw_Away", "Cancel", "Keep\u2026"}}));
-  const auto& buttons = question->buttons;
-  ASSERT_EQ(buttons.size(), 3u);
-  EXPECT_TRUE(buttons[0].destructive);
-  EXPECT_FALSE(buttons[1].destructive || buttons[1].suggested);
-  EXPECT_TRUE(buttons[2].suggested);
-  EXPECT_TRUE(buttons[2].is_default);
-  EXPECT_TRUE(buttons[2].focused);
+  const auto traits = harness_->panel_traits();
+  EXPECT_EQ(as_shown(traits, shown_question(*question)),
+            as_shown(traits, {"Shell Fixture",
+                              "Keep the draft?",
+                              "It goes otherwise.",
+                              {"Throw_Away", "Cancel", "Keep\u2026"}}));
+  const auto* throw_away = button(*question, "Throw_Away");
+  const auto* cancel = button(*question, "Cancel");
+  const auto* keep = button(*question, "Keep\u2026");
+  ASSERT_TRUE(throw_away && cancel && keep);
+  EXPECT_TRUE(throw_away->destructive);
+  EXPECT_FALSE(cancel->destructive || cancel->suggested);
+  EXPECT_TRUE(keep->suggested);
+  EXPECT_TRUE(keep->is_default);
+  if (has(PanelTrait::focused_default)) {
+    EXPECT_TRUE(keep->focused);
+  }
   harness_->press(*question, "Throw_Away");
   EXPECT_EQ(outcome(), test::ok(0));
 }
 
 TEST_F(DialogTest, AQuestionAnswersTheButtonChosenAndEscapeItsCancelButton) {
-  const std::string without_cancel =
-      "__HOST__.dialog.ask({ text: 'Go on?', buttons: ['Stop', 'Go'] })";
   struct Case {
     const char* what;
-    std::string call;
     const char* button;  // Escape when null
     Json answer;
   };
   const Case cases[] = {
-      {"the first button", kQuestion, "Throw_Away", 0},
-      {"the cancel button", kQuestion, "Cancel", 1},
-      {"the default button", kQuestion, "Keep\u2026", 2},
-      {"Escape", kQuestion, nullptr, 1},
-      {"Escape without a cancel button", without_cancel, nullptr, nullptr},
+      {"the first button", "Throw_Away", 0},
+      {"the cancel button", "Cancel", 1},
+      {"the default button", "Keep\u2026", 2},
+      {"Escape", nullptr, 1},
   };
-  for (const auto& [what, call, button, answer] : cases) {
-    start_call(call);
+  for (const auto& [what, button, answer] : cases) {
+    start_call(kQuestion);
     const auto question = panel(is_message);
     ASSERT_TRUE(question) << what;
     if (button) {
@@ -230,6 +250,17 @@ TEST_F(DialogTest, AQuestionAnswersTheButtonChosenAndEscapeItsCancelButton) {
     EXPECT_EQ(outcome(), test::ok(answer)) << what;
     harness_->run_until([&] { return !harness_->has_panel(Panel::Kind::message, true); });
   }
+}
+
+TEST_F(DialogTest, EscapeAnswersNullToAQuestionWithoutACancelButton) {
+  if (!has(PanelTrait::escape_without_cancel)) {
+    GTEST_SKIP() << test::missing_reason(PanelTrait::escape_without_cancel);
+  }
+  start_call("__HOST__.dialog.ask({ text: 'Go on?', buttons: ['Stop', 'Go'] })");
+  const auto question = panel(is_message);
+  ASSERT_TRUE(question);
+  harness_->dismiss(*question);
+  EXPECT_EQ(outcome(), test::ok(nullptr));
 }
 
 TEST_F(DialogTest, AQuestionThatCannotBeShownIsRefusedWithoutAPanel) {
@@ -293,10 +324,10 @@ TEST_P(ScriptDialogTest, IsShownAsTheApplicationsOwnDialogWithoutThePagesAddress
   const auto dialog = panel(is_message);
   ASSERT_TRUE(dialog);
   expect_modal_for_the_window(*dialog);
-  const auto shown = shown_question(*dialog);
-  EXPECT_EQ(shown.title, "Shell Fixture");
-  EXPECT_EQ(shown.text, "Proceed with care");
-  EXPECT_EQ(shown.buttons, dialog_case.buttons);
+  const auto traits = harness_->panel_traits();
+  EXPECT_EQ(as_shown(traits, shown_question(*dialog)),
+            as_shown(traits, {"Shell Fixture", "Proceed with care", dialog->secondary_text,
+                              dialog_case.buttons}));
   EXPECT_FALSE(dialog->texts.empty());
   for (const auto& text : dialog->texts) {
     EXPECT_EQ(text.find("gcw:"), std::string::npos) << text;

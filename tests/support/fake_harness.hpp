@@ -49,6 +49,11 @@ class FakeHarness final : public AppHarness {
   shell::Result<shell::Json> call(std::string_view window, const std::string& command,
                                   const shell::Json& args) override;
   bool is_open(std::string_view label) const override;
+  // The fake's panels are the requests as the shell made them: filters by
+  // name and buttons in order, and nothing a desktop adds.
+  PanelTraits panel_traits() const override {
+    return {PanelTrait::named_filters, PanelTrait::button_order};
+  }
   // The fake's panels are always shown, and answered oldest first.
   std::vector<Panel> panels() const override;
 

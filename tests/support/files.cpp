@@ -16,6 +16,10 @@
 
 namespace test {
 
+std::string os_error(int error) {
+  return std::system_category().message(error) + " (os error " + std::to_string(error) + ")";
+}
+
 TempFolder::TempFolder() {
   std::string name = (std::filesystem::temp_directory_path() / "gcw-test-XXXXXX").native();
   if (::mkdtemp(name.data()) == nullptr) {

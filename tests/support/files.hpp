@@ -29,6 +29,10 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// The host's text of an error number, in this system's own words: "Permission
+// denied (os error 13)" where the system says so.
+std::string os_error(int error);
+
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view content);
 std::set<std::string> names_in(const std::filesystem::path& folder);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -100,6 +101,66 @@ struct Panel {
   bool is_file_panel() const { return kind == Kind::save || kind == Kind::open; }
 };
 
+// What a platform's panels show or do that not every platform's do. Each
+// harness declares those of its platform (AppHarness::panel_traits()), and a
+// test of such a detail asks for it first.
+enum class PanelTrait {
+  named_filters,           // a file panel offers its filters by name, one at a time
+  replace_question_panel,  // replacing a file is asked in a panel of its own, over the save panel
+  message_title,           // a message panel shows a title
+  focused_default,         // the default button of a message panel has the keyboard focus
+  escape_without_cancel,   // Escape answers a question that has no cancel button
+  button_order,            // a message panel shows its buttons in the order given
+};
+
+// Why a test of the detail is skipped on a platform without it.
+inline const char* missing_reason(PanelTrait trait) {
+  switch (trait) {
+    case PanelTrait::named_filters:
+      return "this platform's file panels offer the union of their filters, not each by name";
+    case PanelTrait::replace_question_panel:
+      return "this platform's save panel asks about replacing a file within itself";
+    case PanelTrait::message_title:
+      return "this platform's message panels show no title";
+    case PanelTrait::focused_default:
+      return "this platform's buttons take no keyboard focus";
+    case PanelTrait::escape_without_cancel:
+      return "this platform's questions ignore Escape when they have no cancel button";
+    case PanelTrait::button_order:
+      return "this platform orders a message panel's buttons in its own way";
+  }
+  return "";
+}
+
+// The traits of a platform's panels.
+class PanelTraits {
+ public:
+  constexpr PanelTraits(std::initializer_list<PanelTrait> traits) {
+    for (const auto trait : traits) bits_ |= bit(trait);
+  }
+  constexpr bool has(PanelTrait trait) const { return (bits_ & bit(trait)) != 0; }
+
+ private:
+  static constexpr unsigned bit(PanelTrait trait) { return 1u << static_cast<unsigned>(trait); }
+  unsigned bits_ = 0;
+};
+
+// File filters as a panel lets the user tell them apart: each by name on a
+// platform with PanelTrait::named_filters, otherwise only the extensions of
+// them all together (sorted, without a name).
+inline std::vector<PanelFilter> filters_as_offered(PanelTraits traits,
+                                                   std::vector<PanelFilter> filters) {
+  if (traits.has(PanelTrait::named_filters)) return filters;
+  PanelFilter all;
+  for (const auto& filter : filters) {
+    all.extensions.insert(all.extensions.end(), filter.extensions.begin(), filter.extensions.end());
+  }
+  std::ranges::sort(all.extensions);
+  const auto repeated = std::ranges::unique(all.extensions);
+  all.extensions.erase(repeated.begin(), repeated.end());
+  return {all};
+}
+
 // Script for Harness::run_script: calls the bridge as the page does, with the
 // arguments that the script expression `args_source` makes (which may hold
 // what JSON cannot), and reports {ok: result} or {error: the rejection
@@ -157,6 +218,9 @@ class AppHarness {
                                           const shell::Json& args) = 0;
 
   virtual bool is_open(std::string_view label) const = 0;
+
+  // What the platform's panels show and do beyond what every platform's do.
+  virtual PanelTraits panel_traits() const = 0;
 
   // Every panel of the application, shown or not, oldest first.
   virtual std::vector<Panel> panels() const = 0;
@@ -232,7 +296,9 @@ class Harness : public AppHarness {
 
   // Answers a file panel with this file, as choosing it and confirming does:
   // the open panel selects it, the save panel goes to its folder and takes
-  // its name. False when the panel could not take it.
+  // its name; a save panel that asks about replacing a file within itself
+  // (without PanelTrait::replace_question_panel) is told to replace it.
+  // False when the panel could not take it.
   virtual bool choose_file(const Panel& panel, const std::filesystem::path& path) = 0;
   // Answers a file panel as its Cancel button does.
   virtual void cancel(const Panel& panel) = 0;

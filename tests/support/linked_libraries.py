@@ -2,20 +2,29 @@
 """linked_libraries.py [--requires NAME]... PROGRAM...
 
 Fails when a program loads a library of a platform layer (GTK, GDK, WebKit,
-JavaScriptCore, libsoup, GLib), as ldd lists them, or lacks one of the
-required libraries (libc++.so.1, say)."""
+JavaScriptCore, libsoup, GLib; AppKit, WebKit and Cocoa on macOS), as the
+system's loader lists them, or lacks one of the required libraries
+(libc++.so.1, say)."""
 
 import argparse
 import re
 import subprocess
 import sys
 
-PLATFORM = re.compile(r"\blib(gtk|gdk|webkit|javascriptcore|soup|glib|gobject|gio)[-_.0-9a-z]*\.so")
+PLATFORM = re.compile(r"\blib(gtk|gdk|webkit|javascriptcore|soup|glib|gobject|gio)[-_.0-9a-z]*"
+                      r"\.(so|dylib)|\b(AppKit|WebKit|Cocoa|JavaScriptCore)\.framework")
+# macOS lists what a program loads with otool; the ELF systems with ldd.
+LISTS_WITH_OTOOL = sys.platform == "darwin"
 
 
 def libraries(program):
-    listed = subprocess.run(["ldd", program], check=True, capture_output=True, text=True).stdout
-    return [line.split()[0] for line in listed.splitlines() if line.strip()]
+    """The file names of the libraries that the program loads."""
+    command = ["otool", "-L", program] if LISTS_WITH_OTOOL else ["ldd", program]
+    listed = subprocess.run(command, check=True, capture_output=True, text=True).stdout.splitlines()
+    if LISTS_WITH_OTOOL:
+        listed = listed[1:]  # the program's own path, then one library a line
+    names = [line.split()[0] for line in listed if line.strip()]
+    return [name.rsplit("/", 1)[-1] for name in names] if LISTS_WITH_OTOOL else names
 
 
 def main():

@@ -36,6 +36,12 @@ class GtkHarness final : public Harness {
   std::optional<WindowState> window(std::string_view label) const override;
   void request_close(std::string_view label) override;
   const std::vector<Served>& served(std::string_view label) const override;
+  // GTK's panels have every trait.
+  PanelTraits panel_traits() const override {
+    return {PanelTrait::named_filters,         PanelTrait::replace_question_panel,
+            PanelTrait::message_title,         PanelTrait::focused_default,
+            PanelTrait::escape_without_cancel, PanelTrait::button_order};
+  }
   std::vector<Panel> panels() const override;
   bool choose_file(const Panel& panel, const std::filesystem::path& path) override;
   void cancel(const Panel& panel) override;

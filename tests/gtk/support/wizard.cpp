@@ -24,6 +24,26 @@ std::string x_window(GtkWindow* window) {
   return std::to_string(GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(window))));
 }
 
+// Whether a panel that has just been shown acts on keys yet: keys reach its
+// focused widget only once that is on the screen, and the panel's window
+// with it, as the X server says (GDK takes "withdrawn" off once the server
+// reports the window mapped; before that, focusing it fails). A save panel
+// also shows its folder only in its own time (an open panel may show Recent,
+// which is no folder).
+bool takes_keys(GtkWindow* panel) {
+  auto* focused = gtk_window_get_focus(panel);
+  auto* window = gtk_widget_get_window(GTK_WIDGET(panel));
+  const bool shown = focused != nullptr && gtk_widget_get_mapped(focused) && window != nullptr &&
+                     gdk_window_is_viewable(window) &&
+                     (gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN) == 0;
+  if (!shown || !GTK_IS_FILE_CHOOSER(panel) ||
+      gtk_file_chooser_get_action(GTK_FILE_CHOOSER(panel)) != GTK_FILE_CHOOSER_ACTION_SAVE) {
+    return shown;
+  }
+  const shell::gtk::GCharPtr folder(gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(panel)));
+  return folder != nullptr;
+}
+
 std::string current_name(GtkWindow* chooser) {
   const shell::gtk::GCharPtr name(gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(chooser)));
   return name ? name.get() : "";
@@ -93,9 +113,7 @@ gboolean KeyForPanel::tick(gpointer self) {
   auto& waiting = *static_cast<KeyForPanel*>(self);
   for (auto* window : GtkHarness::toplevels()) {
     if (!gtk_widget_get_mapped(GTK_WIDGET(window)) || !waiting.match_(window)) continue;
-    const auto now = std::chrono::steady_clock::now();
-    if (!waiting.shown_) waiting.shown_ = now;
-    if (now - *waiting.shown_ < 500ms) return G_SOURCE_CONTINUE;
+    if (!takes_keys(window)) return G_SOURCE_CONTINUE;
     const std::string id = x_window(window);
     const char* argv[] = {"xdotool", "windowfocus",        "--sync", id.c_str(),
                           "key",     waiting.key_.c_str(), nullptr};
@@ -212,8 +230,9 @@ GtkWindow* Wizard::create_config() {
 
 GtkWindow* Wizard::panel(const std::function<bool(GtkWindow*)>& match) {
   auto* found = harness_->wait_for_toplevel(match);
-  if (!found) throw std::runtime_error("no panel appeared");
-  harness_->run_for(500ms);  // a panel ignores answers in its first moments
+  if (!found || !harness_->run_until([&] { return takes_keys(found); })) {
+    throw std::runtime_error("no panel appeared that takes keys");
+  }
   return found;
 }
 

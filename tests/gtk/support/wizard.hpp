@@ -42,7 +42,7 @@ std::string restamped(std::string text, const std::string& stamp);
 // programs print fits in a pipe.
 std::expected<std::string, std::string> run_program(const std::vector<std::string>& args);
 
-// Presses a key in a panel once it has been shown for a moment, from a timer
+// Presses a key in a panel once it takes keys, from a timer
 // of the main context: GTK asks before replacing a file from a loop of its
 // own, nested in whatever the test was waiting for, so the test's own code
 // does not run until that panel is answered.
@@ -62,7 +62,6 @@ class KeyForPanel {
   std::function<bool(GtkWindow*)> match_;
   std::string key_;
   shell::gtk::GSourcePtr timer_;
-  std::optional<std::chrono::steady_clock::time_point> shown_;
   GtkWindow* answered_ = nullptr;
 };
 

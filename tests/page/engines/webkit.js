@@ -1,7 +1,7 @@
 'use strict';
-// The program's own web view: the shipped host on the packed page in a
-// private X server (build/tests/host/host-page-engine, which answers one
-// script per line). It runs the page as built, so it refuses to start on a
+// The program's own web view: the shipped host on the packed page
+// (build/tests/host/host-page-engine, which answers one script per line), in
+// a private X server where its windows are X windows. It runs the page as built, so it refuses to start on a
 // build older than the page's files.
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
@@ -13,6 +13,8 @@ const { answerOf, callSource } = require('./page-call');
 const BUILD = process.env.GCW_BUILD_DIR || path.join(ROOT, 'build');
 const ENGINE = path.join(BUILD, 'tests', 'host', 'host-page-engine');
 const WITH_XVFB = path.join(ROOT, 'tests', 'support', 'with-xvfb');
+// GTK's windows live on an X server; a macOS engine shows its own on the desktop.
+const ON_X_SERVER = process.platform === 'linux';
 const STDERR_KEPT = 4096;
 
 function newestPageFile(dir) {
@@ -35,7 +37,8 @@ function checkBuilt() {
 
 async function launch() {
   checkBuilt();
-  const child = spawn(WITH_XVFB, [ENGINE], { stdio: ['pipe', 'pipe', 'pipe'] });
+  const [program, ...args] = ON_X_SERVER ? [WITH_XVFB, ENGINE] : [ENGINE];
+  const child = spawn(program, args, { stdio: ['pipe', 'pipe', 'pipe'] });
   let stderr = '';
   child.stderr.on('data', (chunk) => {
     stderr = (stderr + chunk).slice(-STDERR_KEPT);
