@@ -47,7 +47,7 @@ inline constexpr shell::Settings kSettings{
             .name = product::kName,
             .version = product::kVersion,
             .identifier = product::kIdentifier,
-            .state_folder = "global-config-wizard",
+            .program = product::kProgram,
         },
     .windows = kWindows,
     .bridge = true,

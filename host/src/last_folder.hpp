@@ -13,11 +13,8 @@ namespace host {
 // (a named pipe, say) reads as none at once.
 class LastFolder {
  public:
-  // The state file in the program's state folder: on Linux and other XDG
-  // systems under $XDG_STATE_HOME (when it is an absolute path), else
-  // ~/.local/state, in a folder named as the executable; on macOS
-  // ~/Library/Application Support/<the product's identifier>. Folders that it
-  // makes there are its user's alone (0700).
+  // The state file in the program's state folder (shell/state_folder.hpp),
+  // whose folders it makes for its user alone.
   static LastFolder from_environment();
 
   explicit LastFolder(std::optional<std::filesystem::path> state_file)

@@ -25,7 +25,7 @@ Result<std::unique_ptr<App::Impl>> App::Impl::build(
   }
 
   impl->recovery_ = std::make_shared<detail::PageRecovery>(
-      detail::RecoveryFile::in_state_folder(settings.product.state_folder));
+      detail::RecoveryFile::in_state_folder(settings.product));
   facilities.push_back(detail::make_recovery_facility(impl->recovery_));
   impl->router_ = std::make_shared<detail::CommandRouter>(
       std::move(facilities), std::move(host_commands), &impl->platform_->panels());

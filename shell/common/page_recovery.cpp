@@ -10,21 +10,29 @@ PageRecovery::Kept& PageRecovery::of(std::string_view window) {
   return found->second;
 }
 
-Result<void> PageRecovery::keep(std::string_view window, const Json& answers) {
+Result<void> PageRecovery::keep(std::string_view window, Json answers) {
   if (offered_to_ == window) {
     file_->remove();
     offered_to_.reset();
   }
   auto& kept = of(window);
+  std::optional<std::string> memory_only;
+  if (const auto member = answers.is_object() ? answers.find(kMemoryOnly) : answers.end();
+      member != answers.end()) {
+    memory_only = member->dump();
+    answers.erase(member);
+  }
   std::string text = answers.is_null() ? std::string() : answers.dump();
-  const bool too_large = text.size() > kMostKeptBytes;
+  const bool too_large = text.size() + (memory_only ? memory_only->size() : 0) > kMostKeptBytes;
   if (answers.is_null() || too_large) {
     kept.answers.reset();
+    kept.memory_only.reset();
     kept.lost = true;
     if (too_large) return std::unexpected(Error{std::string(kTooLarge)});
     return {};
   }
   kept.answers = std::move(text);
+  kept.memory_only = std::move(memory_only);
   kept.lost = false;
   return {};
 }
@@ -53,7 +61,9 @@ Json PageRecovery::take_restored(std::string_view window) {
   auto& kept = found->second;
   kept.restarted = false;
   if (!kept.answers) return {{"kept", nullptr}};
-  return {{"kept", Json::parse(*kept.answers)}};
+  auto answers = Json::parse(*kept.answers);
+  if (kept.memory_only) answers[kMemoryOnly] = Json::parse(*kept.memory_only);
+  return {{"kept", std::move(answers)}};
 }
 
 PageEnd PageRecovery::page_ended(std::string_view window) {

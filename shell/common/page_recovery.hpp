@@ -36,22 +36,27 @@ class PageRecovery {
   // memory.
   static constexpr std::size_t kMostKeptBytes = 16 << 20;
   static constexpr std::string_view kTooLarge = "The answers are too large to keep";
+  // The member of the answers (an object) that is kept for a restart within
+  // the run but never written to the recovery file: the page puts there
+  // what must not be stored on disk.
+  static constexpr std::string_view kMemoryOnly = "memoryOnly";
 
   explicit PageRecovery(std::optional<RecoveryFile> file = std::nullopt,
                         Clock now = std::chrono::steady_clock::now)
       : file_(std::move(file)), now_(std::move(now)) {}
 
-  // Replaces the window's kept answers. Null, or answers too large to keep,
+  // Replaces the window's kept answers. Null, or answers too large to keep
+  // (their member kMemoryOnly included),
   // leave none: a reloaded page is then told that its answers were lost
   // rather than given older ones. The page that was offered the recovery
   // file's answers keeps its own once it has restored or discarded them:
   // the file then goes.
-  Result<void> keep(std::string_view window, const Json& answers);
+  Result<void> keep(std::string_view window, Json answers);
 
   // For the first load after a reload, {"kept": the answers}, or
   // {"kept": null} when they could not be kept. For the first load of the
   // run, {"kept": the answers, "lastSession": true} when the recovery file
-  // holds some. Null for any other load.
+  // holds some, which are without their member kMemoryOnly. Null for any other load.
   Json take_restored(std::string_view window);
 
   PageEnd page_ended(std::string_view window);
@@ -59,8 +64,11 @@ class PageRecovery {
  private:
   struct Kept {
     // The answers' JSON text, which takes a fraction of the memory of their
-    // parsed form; none when nothing was handed over yet.
+    // parsed form, without their member kMemoryOnly; none when nothing was
+    // handed over yet.
     std::optional<std::string> answers;
+    // That member's JSON text, when they had one.
+    std::optional<std::string> memory_only;
     bool lost = false;
     bool restarted = false;
     std::optional<std::chrono::steady_clock::time_point> reloaded_at;

@@ -15,7 +15,8 @@ class RecoveryFacility final : public Facility {
   explicit RecoveryFacility(std::shared_ptr<PageRecovery> recovery)
       : recovery_(std::move(recovery)),
         page_script_(shell_script("recovery.js", {{"mostBytes", PageRecovery::kMostKeptBytes},
-                                                  {"tooLarge", PageRecovery::kTooLarge}})) {}
+                                                  {"tooLarge", PageRecovery::kTooLarge},
+                                                  {"memoryOnly", PageRecovery::kMemoryOnly}})) {}
 
   std::string_view name() const override { return "recovery"; }
 

@@ -1,36 +1,18 @@
 #include "common/recovery_file.hpp"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <system_error>
 #include <utility>
+
+#include "shell/state_folder.hpp"
 
 namespace shell::detail {
 namespace {
 
 constexpr std::string_view kFileName = "recovered-answers.json";
-
-std::optional<std::filesystem::path> absolute_variable(const char* name) {
-  const char* value = std::getenv(name);
-  if (!value || value[0] != '/') return std::nullopt;
-  return std::filesystem::path(value);
-}
-
-std::optional<std::filesystem::path> state_home() {
-  if (auto from_variable = absolute_variable("XDG_STATE_HOME")) return from_variable;
-  auto home = absolute_variable("HOME");
-  if (!home) {
-    const passwd* user = ::getpwuid(::getuid());
-    if (!user || !user->pw_dir || user->pw_dir[0] != '/') return std::nullopt;
-    home = std::filesystem::path(user->pw_dir);
-  }
-  return *home / ".local" / "state";
-}
 
 template <class Call>
 auto retrying(Call call) {
@@ -67,19 +49,15 @@ bool write_all(int fd, std::string_view text) {
 
 }  // namespace
 
-std::optional<RecoveryFile> RecoveryFile::in_state_folder(std::string_view folder_name) {
-  if (folder_name.empty()) return std::nullopt;
-  const auto home = state_home();
-  if (!home) return std::nullopt;
-  return RecoveryFile(*home / folder_name / kFileName);
+std::optional<RecoveryFile> RecoveryFile::in_state_folder(const ProductInfo& product) {
+  const auto folder = state_folder(product);
+  if (!folder) return std::nullopt;
+  return RecoveryFile(*folder / kFileName);
 }
 
 bool RecoveryFile::write(std::string_view text) const {
   const auto folder = path_.parent_path();
-  std::error_code failed;
-  std::filesystem::create_directories(folder.parent_path(), failed);
-  // The program's own folder is for its user alone.
-  if (failed || (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)) return false;
+  if (!make_state_folder(folder)) return false;
   std::string temp = (folder / ("." + path_.filename().native() + ".XXXXXX")).native();
   // mkostemp makes the file readable and writable by its owner alone.
   Descriptor file(::mkostemp(temp.data(), O_CLOEXEC));

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/settings.hpp"
+
 namespace shell::detail {
 
 // The file in the program's state folder that holds the answers of a page
@@ -14,9 +16,9 @@ namespace shell::detail {
 // renamed there.
 class RecoveryFile {
  public:
-  // The file in `folder_name` under $XDG_STATE_HOME (when it is an absolute
-  // path), else under ~/.local/state; none without a folder name or a home.
-  static std::optional<RecoveryFile> in_state_folder(std::string_view folder_name);
+  // The file in the product's state folder (shell/state_folder.hpp); none
+  // when it has none.
+  static std::optional<RecoveryFile> in_state_folder(const ProductInfo& product);
 
   explicit RecoveryFile(std::filesystem::path path) : path_(std::move(path)) {}
 

@@ -1,7 +1,11 @@
-// The recovery section of the bridge: __HOST__.recovery.keep(answers) hands
-// the host the page's answers to keep, kept() takes them back after a
-// restart. The shell calls this with { mostBytes, tooLarge }: the most that
-// the host keeps and its words for a copy larger than that.
+// The recovery section of the bridge: __HOST__.recovery.keep(answers,
+// memoryOnly) hands the host the page's answers to keep, and with them what
+// the host may keep for a restart within the run but must never write to
+// disk; kept() takes them back after a restart as { kept, memoryOnly } (no
+// memoryOnly for the answers of the last session). The shell calls this with
+// { mostBytes, tooLarge, memoryOnly }: the most that the host keeps, its
+// words for a copy larger than that, and the member of the answers that
+// carries what stays in memory.
 (function (values) {
   'use strict';
   const host = window.__HOST__;
@@ -10,6 +14,7 @@
   }
   const MOST_BYTES = values.mostBytes;
   const TOO_LARGE = values.tooLarge;
+  const MEMORY_ONLY = values.memoryOnly;
 
   // Answers that are surely larger than the host keeps are refused here,
   // with the host's words: writing out the answers of a large document only
@@ -47,7 +52,10 @@
     return false;
   }
 
-  function keep(answers) {
+  function keep(answers, memoryOnly) {
+    if (memoryOnly !== undefined && answers !== null && typeof answers === 'object' && !Array.isArray(answers)) {
+      answers = Object.assign({}, answers, { [MEMORY_ONLY]: memoryOnly });
+    }
     try {
       if (surelyLarger(answers)) return Promise.reject(TOO_LARGE);
     } catch (unreadable) {
@@ -57,7 +65,13 @@
   }
 
   function kept() {
-    return host.core.invoke('recovery.kept_answers', {});
+    return host.core.invoke('recovery.kept_answers', {}).then(function (back) {
+      if (!back || !back.kept || !(MEMORY_ONLY in back.kept)) return back;
+      const answers = Object.assign({}, back.kept);
+      const memoryOnly = answers[MEMORY_ONLY];
+      delete answers[MEMORY_ONLY];
+      return Object.assign({}, back, { kept: answers, memoryOnly: memoryOnly });
+    });
   }
 
   host.recovery = Object.freeze({ keep: keep, kept: kept });

@@ -1,9 +1,10 @@
 """recovery_file.py STATE RECORD
 
 The shipped executable, with STATE as its $XDG_STATE_HOME, in the session
-that runs it (started by dbus-run-session): answers entered, the web process
-killed, and killed again once the page is back, which closes the window;
-then the next start, its question about the answers left, and Restore.
+that runs it (started by dbus-run-session): answers entered, a proxy's
+password among them, the web process killed, and killed again once the page
+is back, which closes the window; then the next start, its question about the
+answers left, and Restore.
 Writes what it found as JSON to RECORD."""
 
 import json
@@ -13,12 +14,14 @@ import stat
 import subprocess
 import sys
 
-import walk
-from sandbox import go_to, kill_web_processes, press, status, type_into
+from sandbox import go_to, kill_web_processes, press, proxy_fields, status, type_into
 from walk import Listener, Wizard, descendants, find, wait_for
 
 RESTARTED = "The page stopped unexpectedly and was restarted; your answers were kept."
 QUESTION = "Restore the answers from the last session?"
+RESTORED = ("Restored the answers from the last session; the password of Proxy 1 was not kept on "
+            "disk: enter it again.")
+PASSWORD = "s3cret"
 
 
 def alert(wizard, text=None):
@@ -55,8 +58,13 @@ def crash_twice(listener, recovered, record):
         press(wizard, "toggle button", "macOS")
         go_to(wizard, "URL / SiteTag Import")
         type_into(wizard, "entry", "URL / SiteTag", "vpn.example.com")
+        go_to(wizard, "Proxy")
+        type_into(wizard, "entry", "Proxy name", "Lab")
+        type_into(wizard, "password text", "Password", PASSWORD)
+        record["password"] = PASSWORD
         record["killed"] = [kill_web_processes(wizard)]
         record["back"] = back_with(wizard, RESTARTED)
+        record["fields_back"] = proxy_fields(wizard)
         record["killed"].append(kill_web_processes(wizard))
         window, record["message"] = alert(wizard, None)
         if window:
@@ -67,6 +75,7 @@ def crash_twice(listener, recovered, record):
     if recovered.exists():
         record["file"] = {"mode": stat.S_IMODE(recovered.stat().st_mode),
                           "folder_mode": stat.S_IMODE(recovered.parent.stat().st_mode),
+                          "text": recovered.read_text(),
                           "answers": json.loads(recovered.read_text())}
 
 
@@ -79,9 +88,10 @@ def next_start(listener, recovered, record):
             return
         record["buttons"] = [a.name for a in descendants(window) if a.getRoleName() == "push button"]
         press_in(window, "Restore")
-        record["restored"] = back_with(wizard, "Restored the answers from the last session.")
+        record["restored"] = back_with(wizard, RESTORED)
+        record["status"] = status(wizard)
         record["current"] = wizard.current_steps()
-        record["url"] = walk.text_of(wizard.control("entry", "URL / SiteTag"))
+        record["fields"] = proxy_fields(wizard)
         record["file_gone"] = bool(wait_for(lambda: not recovered.exists()))
     finally:
         wizard.close()

@@ -20,6 +20,13 @@ async function keptOnce(page, done = 'true') {
   return page.evaluate(() => window.__kept.at(-1));
 }
 
+// What the host answers a page reloaded after the last snapshot: with what
+// it keeps in memory only.
+async function restartedWith(page, done = 'true') {
+  const kept = await keptOnce(page, done);
+  return { kept, memoryOnly: await page.evaluate(() => window.__memoryOnly) };
+}
+
 // Answers on every step but Settings' defaults, ending on the Proxy step.
 async function answerUpToProxy(page) {
   await w.enterAnswers(page, {
@@ -55,8 +62,10 @@ test('every change hands the step and the answers to the host, typing included',
   assert.equal(kept.answers.os, 'macos');
   assert.equal(kept.answers.url, 'vpn.example.com');
   assert.deepEqual(kept.answers.profiles, [{ name: 'Office' }]);
-  // A card without its empty fields.
-  assert.deepEqual(kept.answers.proxies[0], { name: 'Lab', port: '3128', basicAuth: true, password: 's3cr\u00e9t' });
+  // A card without its empty fields; its password only for the host's memory.
+  assert.deepEqual(kept.answers.proxies[0], { name: 'Lab', port: '3128', basicAuth: true });
+  assert.deepEqual(kept.passwordsLeftOut, [0]);
+  assert.deepEqual(await page.evaluate(() => window.__memoryOnly), { answers: [[0, 's3cr\u00e9t']], opened: [] });
   assert.equal(await w.statusText(page), '');
 });
 
@@ -69,9 +78,9 @@ test('a page reloaded with kept answers shows their step, every answer and the s
   await w.goToStep(first, 'Proxy');
   const before = { fields: await shownFields(first), review: await w.reviewText(first) };
   await w.goToStep(first, 'Proxy');
-  const kept = await keptOnce(first, 'kept.step === 3');
+  const restored = await restartedWith(first, 'kept.step === 3');
 
-  const again = await browser.open(t, { initScripts: [recoveringHost({ kept })] });
+  const again = await browser.open(t, { initScripts: [recoveringHost(restored)] });
   await w.waitForStatus(again, RESTARTED);
   assert.equal(await w.currentStep(again), 3);
   assert.equal(await again.evaluate(() => document.activeElement.tagName), 'H1');
@@ -117,13 +126,63 @@ test('an opened document of near 4 MiB is kept once, and a reloaded page shows i
   assert.ok(held < text.length, `${held} bytes kept of a ${text.length}-byte document`);
   const before = await reviewed(first);
   assert.match(before.changes, /import-url: vpn\.example\.com → vpn\.example\.com\/edited/);
-  const kept = await keptOnce(first, 'kept.step === 5');
+  const restored = await restartedWith(first, 'kept.step === 5');
 
-  const again = await browser.open(t, { initScripts: [recoveringHost({ kept })] });
+  const again = await browser.open(t, { initScripts: [recoveringHost(restored)] });
   await w.waitForStatus(again, RESTARTED);
   assert.deepEqual(await reviewed(again), before);
   // It holds what the first page held: it hands the host the same again.
-  assert.deepEqual(await keptOnce(again), kept);
+  assert.deepEqual(await restartedWith(again), restored);
+});
+
+test('no proxy password reaches what the host may write down; a restart within the run gets them back', async (t) => {
+  const proxy = (name, password) => ({ proxy_name: name, proxy_address: '10.0.0.1', proxy_port: 3128,
+    basic_auth: true, proxy_username: 'ops', ...(password && { proxy_password: password }) });
+  const text = JSON.stringify({ 'import-url': 'vpn.example.com',
+    proxies: [proxy('A', 'opened secret'), proxy('B'), proxy('C', 'third secret')] });
+  const first = await browser.open(t, { initScripts: [recoveringHost(null)] });
+  await w.chooseOs(first, 'windows');
+  await o.dropFiles(first, [{ name: 'site.tlxc', text }]);
+  await first.waitForFunction(() => document.getElementById('status').textContent.startsWith('Opened site.tlxc.'));
+  // The opened file's password now differs from the answers': both are held.
+  await w.goToStep(first, 'Proxy');
+  await w.typeInto(first, w.field(first, 'Password').first(), ' changed');
+  const before = await reviewed(first);
+  const restored = await restartedWith(first, 'kept.step === 5');
+  assert.doesNotMatch(await first.evaluate(() => window.__hostKept), /secret/);
+  assert.deepEqual(restored.memoryOnly, {
+    answers: [[0, 'opened secret changed'], [2, 'third secret']],
+    opened: [[0, 'opened secret']],
+  });
+
+  const again = await browser.open(t, { initScripts: [recoveringHost(restored)] });
+  await w.waitForStatus(again, RESTARTED);
+  assert.deepEqual(await reviewed(again), before);
+});
+
+test('answers of the last session come back without passwords, and the page names the proxies that lack one', async (t) => {
+  const cases = [
+    [[undefined, 'one secret'], 'the password of Proxy 2 was not kept on disk: enter it again'],
+    [['one secret', undefined, 'two secrets'], 'the passwords of Proxies 1 and 3 were not kept on disk: enter them again'],
+  ];
+  for (const [passwords, said] of cases) {
+    const first = await browser.open(t, { initScripts: [recoveringHost(null)] });
+    const proxies = passwords.map((password, index) => ({ name: 'P' + index, password, basicAuth: true }));
+    await w.enterAnswers(first, { os: 'macos', url: 'vpn.example.com', proxies });
+    // What the shell writes to disk: the snapshot without what it keeps in memory only.
+    const kept = await keptOnce(first, `kept.answers.proxies.length === ${proxies.length} && ` +
+      `kept.answers.proxies.at(-1).name === 'P${proxies.length - 1}'`);
+
+    const page = await browser.open(t, { initScripts: [recoveringHost({ kept, lastSession: true })] });
+    await page.waitForFunction(() => window.__questions.length === 1);
+    await page.evaluate(() => window.__questions[0].resolve(1));
+    await w.waitForStatus(page, `Restored the answers from the last session; ${said}.`);
+    const shown = await shownFields(page);
+    assert.deepEqual(shown.filter(([label]) => label === 'Password').map(([, value]) => value),
+      passwords.map(() => ''), said);
+    assert.deepEqual(shown.filter(([label]) => label === 'Proxy name').map(([, value]) => value),
+      proxies.map((card) => card.name), said);
+  }
 });
 
 test('answers too large to keep leave the host none, and the page says so then and after a restart', async (t) => {

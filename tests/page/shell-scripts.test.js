@@ -246,6 +246,32 @@ test('the recovery section keeps the answers, and refuses at once those surely l
   ]);
 });
 
+test('the recovery section hands what stays in memory under the shell\'s member, and takes it back apart', async (t) => {
+  // A core whose kept_answers answers with the answers that it took last.
+  const core = `(() => {
+    const calls = [];
+    Object.defineProperty(window, '__calls', { value: calls });
+    window.__HOST__ = { core: { invoke(command, args) {
+      calls.push([command, args]);
+      return Promise.resolve(command === 'recovery.kept_answers' ? { kept: calls.at(-2)[1] } : null);
+    } } };
+  })();`;
+  const page = await open(t, [core, shellScript('recovery.js', { mostBytes: 1 << 20, tooLarge: 'large', memoryOnly: 'inMemory' })]);
+  const outcome = await page.evaluate(async () => {
+    const recovery = window.__HOST__.recovery;
+    const answers = { step: 3 };
+    await recovery.keep(answers, { secret: 's' });
+    const withMemory = await recovery.kept();
+    await recovery.keep(answers);
+    const without = await recovery.kept();
+    return { sent: window.__calls.map(([, args]) => args), withMemory, without, answers };
+  });
+  assert.deepEqual(outcome.sent[0], { step: 3, inMemory: { secret: 's' } });
+  assert.deepEqual(outcome.withMemory, { kept: { step: 3 }, memoryOnly: { secret: 's' } });
+  assert.deepEqual(outcome.without, { kept: { step: 3 } });
+  assert.deepEqual(outcome.answers, { step: 3 }, 'the page\'s own answers stay as they were');
+});
+
 test('the sections stand on nothing when the page has no bridge', async (t) => {
   const page = await open(t, ['dialog.js', 'window.js', 'recovery.js'].map((file) =>
     shellScript(file, { mostBytes: 1, tooLarge: 'large' })));

@@ -129,6 +129,32 @@ TEST(RecoveryFileTest, ThePageEndingTwiceLeavesItsAnswersForTheNextStartAlone) {
   EXPECT_EQ(PageRecovery(file).take_restored("main"), nullptr);
 }
 
+// What the page hands over to be kept in memory only comes back after a
+// restart within the run, counts towards the most kept, and never reaches
+// the recovery file.
+TEST(RecoveryFileTest, WhatIsKeptInMemoryOnlyNeverReachesTheFile) {
+  test::TempFolder state;
+  const RecoveryFile file(state.path() / "wizard" / "recovered-answers.json");
+  const Json on_disk = {{"step", 3}, {"answers", {{"url", "vpn.example.com"}}}};
+  Json answers = on_disk;
+  answers[PageRecovery::kMemoryOnly] = {{"passwords", {"s3cret"}}};
+  auto now = std::chrono::steady_clock::time_point{};
+  PageRecovery run(file, [&] { return now; });
+  Json too_large = on_disk;
+  too_large[PageRecovery::kMemoryOnly] = std::string(PageRecovery::kMostKeptBytes, 'x');
+  EXPECT_FALSE(run.keep("main", too_large));
+  ASSERT_TRUE(run.keep("main", answers));
+  ASSERT_TRUE(run.page_ended("main").reload);
+  EXPECT_EQ(run.take_restored("main"), Json({{"kept", answers}}));
+  now += 9s;
+  EXPECT_TRUE(run.page_ended("main").message.ends_with("the next start."));
+  const std::string text = test::read_file(file.path());
+  EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+  EXPECT_EQ(Json::parse(text), on_disk);
+  EXPECT_EQ(PageRecovery(file).take_restored("main"),
+            Json({{"kept", on_disk}, {"lastSession", true}}));
+}
+
 TEST(RecoveryFileTest, WhatTheProgramDidNotWriteIsNotOffered) {
   test::TempFolder state;
   const auto path = state.path() / "recovered-answers.json";

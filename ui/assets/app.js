@@ -1627,8 +1627,10 @@
     return TLXSession.ask(question, { text, ok: RESTORE }).then((answer) => answer === RESTORE);
   }
 
-  // `unsaved`: the answers count as unsaved whatever they were.
-  function restoreAnswers(snapshot, { unsaved = false } = {}) {
+  // `unsaved`: the answers count as unsaved whatever they were; `passwords`:
+  // those that were kept apart from the snapshot, none when it was on disk.
+  function restoreAnswers(snapshot, { unsaved = false, passwords } = {}) {
+    const withoutPassword = TLXKeptForm.withPasswords(snapshot, passwords);
     const answers = answersFrom(TLXKeptForm.unpack(snapshot.answers));
     const was = snapshot.opened;
     const openedAnswers = was && plainCopy(answersFrom(TLXKeptForm.undo(answers, was.answers)));
@@ -1638,11 +1640,20 @@
     current = Math.min(Math.max(Number(snapshot.step) || 0, 0), steps.length - 1);
     render();
     focusStepHeading();
-    setStatus(restoredStatus(snapshot, unsaved));
+    setStatus(restoredStatus(snapshot, unsaved, withoutPassword));
   }
 
-  function restoredStatus(snapshot, unsaved) {
-    if (unsaved) return 'Restored the answers from the last session.';
+  // `withoutPassword`: the numbers of the proxies whose password is gone.
+  function passwordsNotKept(withoutPassword) {
+    if (withoutPassword.length === 0) return '';
+    const one = withoutPassword.length === 1;
+    return '; the ' + (one ? 'password of ' : 'passwords of ') +
+      TLXReviewNotes.cardsNamed('Proxy', withoutPassword) +
+      (one ? ' was not kept on disk: enter it again' : ' were not kept on disk: enter them again');
+  }
+
+  function restoredStatus(snapshot, unsaved, withoutPassword) {
+    if (unsaved) return 'Restored the answers from the last session' + passwordsNotKept(withoutPassword) + '.';
     if (snapshot.saving !== true) return RESTARTED + 'your answers were kept.';
     return RESTARTED + 'your answers were kept. A save was under way, and the page cannot tell ' +
       'whether it ended: save again to be sure.';

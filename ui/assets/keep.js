@@ -1,5 +1,6 @@
 // Hands the answers to the host at each change, and takes them back when the
-// host reloaded the page because its process ended.
+// host reloaded the page because its process ended. The proxies' passwords
+// go as what the host keeps in memory only, never on disk.
 (function () {
   'use strict';
 
@@ -25,7 +26,8 @@
   async function keepNow() {
     queued = false;
     try {
-      await recovery.keep(wizard.snapshot());
+      const { kept: snapshot, passwords } = TLXKeptForm.withoutPasswords(wizard.snapshot());
+      await recovery.keep(snapshot, passwords);
       kept = true;
     } catch (reason) {
       // The host keeps nothing rather than older answers.
@@ -52,7 +54,7 @@
       if (back && back.lastSession) {
         if (await wizard.agreesToRestore()) wizard.restore(back.kept, { unsaved: true });
       } else if (back && back.kept) {
-        wizard.restore(back.kept);
+        wizard.restore(back.kept, { passwords: back.memoryOnly });
       } else if (back) {
         wizard.restartedWithoutAnswers();
       }

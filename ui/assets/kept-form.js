@@ -90,5 +90,54 @@
     return before;
   }
 
-  window.TLXKeptForm = Object.freeze({ pack, unpack, difference, undo });
+  // The proxy cards of a kept snapshot: those of the answers, and those of
+  // an opened file's that differ from them.
+  function proxyCards(snapshot) {
+    const opened = snapshot.opened && snapshot.opened.answers && snapshot.opened.answers.proxies;
+    return {
+      answers: (snapshot.answers && snapshot.answers.proxies) || [],
+      opened: ((opened && opened.changed) || []).map(([, card]) => card),
+    };
+  }
+
+  // Takes each card's password out of it, as [index, password] pairs.
+  function takePasswords(cards) {
+    const taken = [];
+    cards.forEach((card, index) => {
+      if (!('password' in card)) return;
+      taken.push([index, card.password]);
+      delete card.password;
+    });
+    return taken;
+  }
+
+  // A proxy's password is a secret, which must not reach the disk: the
+  // snapshot to keep holds no password, only which proxies had one
+  // (`passwordsLeftOut`), and the passwords go apart, for the host to keep
+  // in memory only. `snapshot` is a new one, which this changes.
+  function withoutPasswords(snapshot) {
+    const cards = proxyCards(snapshot);
+    const passwords = { answers: takePasswords(cards.answers), opened: takePasswords(cards.opened) };
+    snapshot.passwordsLeftOut = passwords.answers.map(([index]) => index);
+    return { kept: snapshot, passwords };
+  }
+
+  // Gives a kept snapshot back the passwords that were taken out of it;
+  // without them (the answers of the last session, read from disk), the
+  // numbers of the proxies whose password was left out.
+  function withPasswords(snapshot, passwords) {
+    const cards = proxyCards(snapshot);
+    if (!passwords) {
+      const leftOut = Array.isArray(snapshot.passwordsLeftOut) ? snapshot.passwordsLeftOut : [];
+      return leftOut.filter(Number.isInteger).map((index) => index + 1);
+    }
+    for (const list of ['answers', 'opened']) {
+      for (const [index, password] of passwords[list] || []) {
+        if (cards[list][index]) cards[list][index].password = password;
+      }
+    }
+    return [];
+  }
+
+  window.TLXKeptForm = Object.freeze({ pack, unpack, difference, undo, withoutPasswords, withPasswords });
 })();

@@ -57,10 +57,15 @@
     return listed(words.map(String));
   }
 
+  // "Proxy 3", "Proxies 1–4 and 7".
+  function cardsNamed(noun, numbers) {
+    return numbers.length === 1 ? noun + ' ' + numbers[0] : PLURALS[noun] + ' ' + numbersListed(numbers);
+  }
+
   function severalNote(members) {
     const { card, say, value } = members[0];
     const numbers = members.map((member) => member.card.number);
-    const text = say(PLURALS[card.noun] + ' ' + numbersListed(numbers), true);
+    const text = say(cardsNamed(card.noun, numbers), true);
     if (value === undefined) return note(text);
     const values = members.map((member) => nameOf(member.card) + ': ' + member.value);
     return note(text + ' ' + values.join('; ') + '.');
@@ -664,6 +669,7 @@
   window.TLXReviewNotes = Object.freeze({
     leftOutProxyText,
     leftOutProfileText,
+    cardsNamed,
     notesFor, notesInSteps, changesSince, changesInSteps, render, focusNoteFrom,
   });
 })();

@@ -14,10 +14,11 @@ struct ProductInfo {
   std::string_view name{};
   std::string_view version{};
   std::string_view identifier{};  // reverse-DNS application identifier
-  // The program's own folder in the user's state folder ($XDG_STATE_HOME,
-  // else ~/.local/state), where the shell keeps the answers of a page that
-  // ended twice in a row for the next start; empty: it keeps none there.
-  std::string_view state_folder{};
+  // The executable's name, which names the program's state folder on XDG
+  // systems (shell/state_folder.hpp), where the shell keeps the answers of a
+  // page that ended twice in a row for the next start; empty: the program
+  // keeps nothing between runs.
+  std::string_view program{};
 };
 
 struct WindowSettings {

@@ -15,9 +15,12 @@ function shellLimits() {
 }
 
 // The host keeps the JSON text of the last answers it took in
-// window.__hostKept (null when it holds none) and every one in
-// window.__kept, parsed. `restored` is what it answers the page that asks
-// for its kept answers: null for a first load, { kept } after a restart.
+// window.__hostKept (null when it holds none), every one in window.__kept,
+// parsed, and what it was given to keep in memory only with the last of them
+// in window.__memoryOnly. `restored` is what it answers the page that asks
+// for its kept answers: null for a first load, { kept, memoryOnly } after a
+// restart, { kept, lastSession: true } for the answers that the last session
+// left on disk, which never hold what was to stay in memory.
 // Like the bridge, it refuses what JSON cannot carry. A save is saved at
 // once (unless not `savesAtOnce`), other calls wait; window.__HOST__.window.deliver(event) hands the
 // page a window event; each question asked waits in window.__questions as
@@ -45,18 +48,22 @@ function recoveringHost(restored, { savesAtOnce = true } = {}) {
       window: { on: (event, handler) => { handlers[event] = handler; }, deliver: (event) => handlers[event]() },
       dialog: { ask: (question) => new Promise((resolve) => questions.push({ question, resolve })) },
       recovery: {
-        keep: async (answers) => {
+        keep: async (answers, memoryOnly) => {
           let text;
+          let memoryText = '';
           try {
             text = JSON.stringify(answers === undefined ? {} : answers, unwritable);
+            if (memoryOnly !== undefined) memoryText = JSON.stringify(memoryOnly, unwritable);
           } catch (error) {
             throw 'Command recovery.keep_answers was refused: ' + error.message;
           }
           held = null;
+          window.__memoryOnly = undefined;
           if (answers === null) return null;
-          if (new TextEncoder().encode(text).length > MOST_BYTES) throw TOO_LARGE;
+          if (new TextEncoder().encode(text + memoryText).length > MOST_BYTES) throw TOO_LARGE;
           held = text;
           kept.push(JSON.parse(text));
+          window.__memoryOnly = memoryText ? JSON.parse(memoryText) : undefined;
           return null;
         },
         kept: async () => (${JSON.stringify(restored)}),
