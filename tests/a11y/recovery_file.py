@@ -62,10 +62,10 @@ def crash_twice(listener, recovered, record):
         type_into(wizard, "entry", "Proxy name", "Lab")
         type_into(wizard, "password text", "Password", PASSWORD)
         record["password"] = PASSWORD
-        record["killed"] = [kill_web_processes(wizard)]
+        record["killed"] = [len(kill_web_processes(wizard))]
         record["back"] = back_with(wizard, RESTARTED)
         record["fields_back"] = proxy_fields(wizard)
-        record["killed"].append(kill_web_processes(wizard))
+        record["killed"].append(len(kill_web_processes(wizard)))
         window, record["message"] = alert(wizard, None)
         if window:
             press_in(window, "OK")
