@@ -3,10 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(__linux__)
-#include <sched.h>
-#include <sys/mount.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -437,11 +433,7 @@ TEST_P(FullFileSystem, LeavesOldFileOrNothing) {
   const fs::path small = at("small");
   fs::create_directory(small);
   const json seen = in_child([&]() -> json {
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
-      return {{"skip", std::string("cannot mount a small tmpfs here: ") + std::strerror(errno)}};
-    }
+    if (const auto refused = mount_small_file_system(small)) return {{"skip", *refused}};
     const fs::path path = small / "global-config.tlxc";
     if (existing) write_file(path, kOld);
     {

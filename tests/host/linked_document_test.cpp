@@ -3,13 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__linux__)
-#include <sched.h>
-#include <sys/mount.h>
-#endif
-
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -97,11 +91,7 @@ TEST_P(LinkedDocument, OnAFullFileSystemKeepsTheOldBytesUnderEveryName) {
   const fs::path small = folder_.path() / "small";
   fs::create_directory(small);
   const json seen = in_child([&]() -> json {
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
-      return {{"skip", std::string("cannot mount a small tmpfs here: ") + std::strerror(errno)}};
-    }
+    if (const auto refused = mount_small_file_system(small)) return {{"skip", *refused}};
     const auto names = GetParam().make(small);
     {
       std::ofstream filler(small / "filler", std::ios::binary);
@@ -119,7 +109,7 @@ TEST_P(LinkedDocument, OnAFullFileSystemKeepsTheOldBytesUnderEveryName) {
   });
   if (seen.contains("skip")) GTEST_SKIP() << seen["skip"].get<std::string>();
   ASSERT_TRUE(seen.is_object()) << seen;
-  EXPECT_EQ(seen["error"], "No space left on device (os error 28)");
+  EXPECT_EQ(seen["error"], test::os_error(ENOSPC));
   EXPECT_EQ(seen["after"], seen["before"]) << "every name, and no file left behind";
 #else
   GTEST_SKIP() << "a small file system of its own needs a Linux mount namespace";
@@ -137,7 +127,7 @@ TEST_P(LinkedDocument, AFailedWriteGivesTheOldBytesBack) {
   };
   EXPECT_EQ(
       error_of(write_document(folder_.path() / names[0], kNew, NewFile::as_umask_allows, calls)),
-      "Input/output error (os error 5)");
+      test::os_error(EIO));
   EXPECT_EQ(tree_of(folder_.path()), before);
 }
 
@@ -154,7 +144,7 @@ TEST(LinkedDocumentText, SaysWhenTheFileCouldNotBeKeptAsItWas) {
   };
   EXPECT_EQ(
       error_of(write_document(folder.path() / names[0], kNew, NewFile::as_umask_allows, calls)),
-      "Input/output error (os error 5); the file could not be kept as it was");
+      test::os_error(EIO) + "; the file could not be kept as it was");
 }
 
 TEST(FolderSync, FailingAfterTheRenameLeavesTheSaveDone) {

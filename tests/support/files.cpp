@@ -1,6 +1,10 @@
 #include "files.hpp"
 
 #include <grp.h>
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +60,17 @@ struct stat link_status(const std::filesystem::path& path) {
   EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
   return status;
 }
+
+#if defined(__linux__)
+std::optional<std::string> mount_small_file_system(const std::filesystem::path& folder) {
+  if (::unshare(CLONE_NEWNS) != 0 ||
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    return std::string("cannot mount a small tmpfs here: ") + std::strerror(errno);
+  }
+  return std::nullopt;
+}
+#endif
 
 nlohmann::json in_child(const std::function<nlohmann::json()>& body) {
   int ends[2];

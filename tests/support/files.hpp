@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -44,6 +45,13 @@ struct stat link_status(const std::filesystem::path& path);
 // or its mounts, and returns what it returned. A child that throws or dies
 // is reported as a test failure and yields null.
 nlohmann::json in_child(const std::function<nlohmann::json()>& body);
+
+#if defined(__linux__)
+// For a body of in_child: mounts a tmpfs of 64 KiB on `folder` in a mount
+// namespace of the child's own (Linux's), so that the test can fill it up.
+// The reason when it cannot (no privilege for namespaces, say), else none.
+std::optional<std::string> mount_small_file_system(const std::filesystem::path& folder);
+#endif
 
 // The user nobody, whose group has the same id.
 inline constexpr uid_t kNobody = 65534;
