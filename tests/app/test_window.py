@@ -240,6 +240,9 @@ def test_the_window_manager_may_minimize_and_close_but_not_resize(managed_displa
         x(env, "xdotool", "windowminimize", "--sync", window)
         assert wait_until(lambda: "Iconic" in prop(env, window, "WM_STATE"), timeout=10)
         x(env, "xdotool", "windowactivate", "--sync", window)
+        # The window manager takes the key for the active window alone.
+        assert wait_until(lambda: "Normal" in prop(env, window, "WM_STATE") and
+                          x(env, "xdotool", "getactivewindow").strip() == window, timeout=10)
         x(env, "xdotool", "key", "alt+F4")  # to the window manager, which closes the window
         assert app.process.wait(timeout=30) == 0
 
