@@ -1,0 +1,40 @@
+// The record of each window's last save, apart from the commands.
+#include "save_outcomes.hpp"
+
+#include <gtest/gtest.h>
+
+namespace host {
+namespace {
+
+using shell::Json;
+
+TEST(SaveOutcomes, EachWindowHasItsOwnLastSaveWhoseFirstWordHolds) {
+  SaveOutcomes outcomes;
+  {
+    auto save = outcomes.begin("main");
+    save.answered("/home/ops/a.tlxc");
+    save.refused("later");
+  }
+  outcomes.begin("other").answered(nullptr);
+  EXPECT_EQ(outcomes.last("main"), Json({{"answer", "/home/ops/a.tlxc"}}));
+  EXPECT_EQ(outcomes.last("other"), Json({{"answer", nullptr}}));
+  EXPECT_EQ(outcomes.last("third"), Json(nullptr));
+}
+
+TEST(SaveOutcomes, ASaveThatGoesUntoldEndsInAnError) {
+  SaveOutcomes outcomes;
+  { const auto save = outcomes.begin("main"); }
+  EXPECT_EQ(outcomes.last("main"), Json({{"error", SaveOutcomes::kEndedUntold}}));
+}
+
+TEST(SaveOutcomes, QuittingAnswersAQuestionAboutASaveUnderWay) {
+  SaveOutcomes outcomes;
+  const auto save = outcomes.begin("main");
+  outcomes.shutdown();
+  const auto last = outcomes.last("main");
+  ASSERT_FALSE(last);
+  EXPECT_EQ(last.error().message, SaveOutcomes::kQuitting);
+}
+
+}  // namespace
+}  // namespace host
