@@ -184,18 +184,6 @@ TEST_F(HostCommands, SaveOutcomeWaitsForASaveUnderWayAndHoldsUpNothingElse) {
   EXPECT_EQ(harness_->answer_of(saving), resolved(saved.native()));
 }
 
-TEST_F(HostCommands, SaveOutcomeWaitingAtQuitIsAnswered) {
-  harness_->invoke("save_config", {{"content", "{}"}, {"defaultName", "a.tlxc"}});
-  ASSERT_TRUE(harness_->wait_for_panel());
-  const auto outcome = harness_->invoke("save_outcome");
-  harness_->finish();
-  // The panel is answered at quit too, and either may come first.
-  EXPECT_THAT(
-      harness_->answer_of(outcome),
-      testing::Optional(testing::AnyOf(resolved({{"answer", nullptr}}),
-                                       rejected(std::string(host::SaveOutcomes::kQuitting)))));
-}
-
 // The page's own questions and its closing of the window, with the host's
 // grants.
 TEST_F(HostCommands, TheLeaveQuestionReachesThePanelAsAskedAndAnswersTheButtonChosen) {

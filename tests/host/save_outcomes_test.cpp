@@ -1,6 +1,8 @@
 // The record of each window's last save, apart from the commands.
 #include "save_outcomes.hpp"
 
+#include <future>
+
 #include <gtest/gtest.h>
 
 namespace host {
@@ -27,13 +29,14 @@ TEST(SaveOutcomes, ASaveThatGoesUntoldEndsInAnError) {
   EXPECT_EQ(outcomes.last("main"), Json({{"error", SaveOutcomes::kEndedUntold}}));
 }
 
-TEST(SaveOutcomes, QuittingAnswersAQuestionAboutASaveUnderWay) {
+TEST(SaveOutcomes, QuittingAnswersAQuestionWaitingForASaveUnderWay) {
   SaveOutcomes outcomes;
   const auto save = outcomes.begin("main");
+  auto last = std::async(std::launch::async, [&] { return outcomes.last("main"); });
   outcomes.shutdown();
-  const auto last = outcomes.last("main");
-  ASSERT_FALSE(last);
-  EXPECT_EQ(last.error().message, SaveOutcomes::kQuitting);
+  const auto answer = last.get();
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error().message, SaveOutcomes::kQuitting);
 }
 
 }  // namespace
