@@ -4,6 +4,7 @@
 
 #include "open_config.hpp"
 #include "save_config.hpp"
+#include "save_outcomes.hpp"
 #include "shell/command_table.hpp"
 #include "start_file.hpp"
 
@@ -21,6 +22,8 @@ constexpr auto kTable = shell::command_table<Body>({
      [](shell::Invocation call, const StartFile&) { open_config(std::move(call)); }},
     {{"start_file"},
      [](shell::Invocation call, const StartFile& start) { start.answer(std::move(call)); }},
+    {{"save_outcome"},
+     [](shell::Invocation call, const StartFile&) { save_outcome(std::move(call)); }},
 });
 
 }  // namespace

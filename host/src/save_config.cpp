@@ -7,7 +7,9 @@
 #include "last_folder.hpp"
 #include "opened_document.hpp"
 #include "path_text.hpp"
+#include "result.hpp"
 #include "save_arguments.hpp"
+#include "save_outcomes.hpp"
 #include "saves_underway.hpp"
 #include "shell/dialog.hpp"
 
@@ -41,35 +43,49 @@ shell::SaveRequest save_request(SaveArguments& arguments, const LastFolder& last
   return request;
 }
 
-}  // namespace
-
-void save_config(shell::Invocation invocation) {
-  auto& responder = invocation.responder;
+// The saved path as the page is told it, or null when the panel was cancelled.
+Result<shell::Json> save(shell::Invocation& invocation) {
   auto arguments = read_save_arguments(invocation.command, invocation.args);
-  if (!arguments) return std::move(responder).reject(arguments.error().message);
+  if (!arguments) return std::unexpected(arguments.error());
 
   auto* dialog = invocation.app.facility<shell::DialogFacility>();
-  if (!dialog) return std::move(responder).reject("The save panel is not available");
+  if (!dialog) return failure("The save panel is not available");
   const auto last_folder = LastFolder::from_environment();
   auto location = dialog->save(
       save_request(*arguments, last_folder, invocation.app.facility<OpenedDocument>()));
-  if (!location) return std::move(responder).reject(location.error().message);
-  if (!*location) return std::move(responder).resolve(nullptr);
+  if (!location) return std::unexpected(location.error());
+  if (!*location) return nullptr;
 
   auto path = (*location)->to_path();
-  if (!path) return std::move(responder).reject(path.error().message);
+  if (!path) return std::unexpected(path.error());
   const auto new_file = arguments->owner_only ? NewFile::owner_only : NewFile::as_umask_allows;
   // Counted, so that quitting lets it finish or removes its hidden file.
   auto* saves = invocation.app.facility<SavesUnderway>();
   const auto save = saves ? saves->begin() : std::nullopt;
-  if (saves && !save)
-    return std::move(responder).reject("Nothing was saved: the program is quitting");
+  if (saves && !save) return failure("Nothing was saved: the program is quitting");
   const TempFileWatch watch = save ? save->watch() : TempFileWatch{};
   if (auto written = write_document(*path, arguments->content, new_file, {}, watch); !written) {
-    return std::move(responder).reject(written.error().message);
+    return std::unexpected(written.error());
   }
   last_folder.remember(*path);
-  std::move(responder).resolve(path_text(*path));
+  return path_text(*path);
+}
+
+}  // namespace
+
+void save_config(shell::Invocation invocation) {
+  // Told to the window's page also when it was loaded again meanwhile.
+  auto* outcomes = invocation.app.facility<SaveOutcomes>();
+  auto outcome =
+      outcomes ? std::optional(outcomes->begin(invocation.access.window_label)) : std::nullopt;
+  auto answer = save(invocation);
+  auto& responder = invocation.responder;
+  if (!answer) {
+    if (outcome) outcome->refused(answer.error().message);
+    return std::move(responder).reject(answer.error().message);
+  }
+  if (outcome) outcome->answered(*answer);
+  std::move(responder).resolve(std::move(*answer));
 }
 
 }  // namespace host

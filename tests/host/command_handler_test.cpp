@@ -51,8 +51,9 @@ TEST_F(CommandHandlerTest, TakesEachHostCommandByteForByteAndNothingElse) {
     names.push_back(command.name);
     EXPECT_EQ(handle_(call(std::string(command.name))), shell::Handled::yes) << command.name;
   }
-  EXPECT_EQ(names, (std::vector<std::string_view>{"save_config", "open_config", "start_file"}));
-  EXPECT_EQ(app_->tasks.tasks.size(), 3u);
+  EXPECT_EQ(names, (std::vector<std::string_view>{"save_config", "open_config", "start_file",
+                                                  "save_outcome"}));
+  EXPECT_EQ(app_->tasks.tasks.size(), 4u);
 
   using namespace std::string_literals;
   for (const auto& name : {"Save_config"s,
@@ -75,7 +76,10 @@ TEST_F(CommandHandlerTest, TakesEachHostCommandByteForByteAndNothingElse) {
                            "dialog.open"s,
                            "start_file "s,
                            "Start_file"s,
-                           "start"s}) {
+                           "start"s,
+                           "save_outcome "s,
+                           "Save_outcome"s,
+                           "save_outcomes"s}) {
     auto answers = std::make_shared<test::Answers>();
     EXPECT_EQ(handle_(test::invocation(name, answers, shell::AppHandle(app_))), shell::Handled::no)
         << name;
@@ -85,28 +89,30 @@ TEST_F(CommandHandlerTest, TakesEachHostCommandByteForByteAndNothingElse) {
               (std::vector{rejected("Command " + name + " ended without an answer")}))
         << name;
   }
-  EXPECT_EQ(app_->tasks.tasks.size(), 3u);
+  EXPECT_EQ(app_->tasks.tasks.size(), 4u);
 }
 
 TEST_F(CommandHandlerTest, ACommandIsTakenWhateverItsArguments) {
-  for (const char* name : {"save_config", "open_config", "start_file"}) {
+  for (const char* name : {"save_config", "open_config", "start_file", "save_outcome"}) {
     for (const auto& args : {shell::Json(), shell::Json(42), shell::Json::object()}) {
       EXPECT_EQ(handle_(call(name, args)), shell::Handled::yes) << name << " " << args;
     }
   }
-  EXPECT_EQ(app_->tasks.tasks.size(), 9u);
+  EXPECT_EQ(app_->tasks.tasks.size(), 12u);
 }
 
 TEST_F(CommandHandlerTest, EachTaskRunsItsCommandsBody) {
-  // Without a dialog facility each body stops early, with a text of its own.
+  // Without a dialog facility each body stops early, with a text of its own;
+  // without the record of saves, none is known.
   ASSERT_EQ(handle_(call("save_config", {{"defaultName", "global-config.tlxc"}})),
             shell::Handled::yes);
   ASSERT_EQ(handle_(call("open_config")), shell::Handled::yes);
+  ASSERT_EQ(handle_(call("save_outcome")), shell::Handled::yes);
   EXPECT_TRUE(answers_->now().empty());  // nothing is answered before the tasks run
   app_->tasks.run_all();
   EXPECT_EQ(answers_->now(),
             (std::vector{rejected("missing argument \"content\" of command \"save_config\""),
-                         rejected("The open panel is not available")}));
+                         rejected("The open panel is not available"), test::resolved(nullptr)}));
 }
 
 TEST_F(CommandHandlerTest, TheFileGivenAtStartIsReadOnceLikeAnOpenedOne) {

@@ -13,6 +13,7 @@
 #include "files.hpp"
 #include "fixture_page.hpp"
 #include "menu_hook.hpp"
+#include "save_outcomes.hpp"
 #include "scoped_variable.hpp"
 #include "startup.hpp"
 
@@ -125,6 +126,62 @@ TEST_F(HostCommands, QuittingAnswersAnOpenPanelAndShowsNoMore) {
   harness_->finish();
   EXPECT_TRUE(harness_->platform().shown_panels().empty());
   EXPECT_TRUE(test::names_in(folder_.path()).empty());
+}
+
+// How the last save ended, for a page loaded again while it was under way.
+TEST_F(HostCommands, SaveOutcomeIsNullBeforeAnySave) {
+  EXPECT_EQ(harness_->answer_of(harness_->invoke("save_outcome")), resolved(nullptr));
+}
+
+// The outcome that save_outcome tells of a save that answered `answer`.
+Json outcome_of(const test::Answer& answer) {
+  return {{answer.resolved ? "answer" : "error", answer.value}};
+}
+
+TEST_F(HostCommands, SaveOutcomeTellsWhatTheLastSaveAnswered) {
+  const auto saved = folder_.path() / "saved.tlxc";
+  // The panel's answer (none: refused before any panel) and the save's.
+  const std::pair<std::optional<shell::detail::FileAnswer>, test::Answer> cases[] = {
+      {location_of(saved), resolved(saved.native())},
+      {std::optional<shell::FileLocation>(), resolved(nullptr)},
+      {std::unexpected(shell::Error{"The save panel gave no location"}),
+       rejected("The save panel gave no location")},
+      {location_of(folder_.path() / "gone" / "a.tlxc"),
+       rejected("No such file or directory (os error 2)")},
+      {std::nullopt, rejected(R"(missing argument "content" of command "save_config")")},
+  };
+  for (const auto& [panel_answer, expected] : cases) {
+    const auto args = panel_answer ? Json{{"content", "{}"}, {"defaultName", "a.tlxc"}}
+                                   : Json{{"defaultName", "a.tlxc"}};
+    const auto answers = harness_->invoke("save_config", args);
+    if (panel_answer) {
+      ASSERT_TRUE(harness_->wait_for_panel()) << expected;
+      ASSERT_TRUE(harness_->platform().answer_file_panel(*panel_answer)) << expected;
+    }
+    const auto answer = harness_->answer_of(answers);
+    ASSERT_TRUE(answer) << expected;
+    EXPECT_EQ(answer->resolved, expected.resolved) << *answer;
+    EXPECT_EQ(harness_->answer_of(harness_->invoke("save_outcome")), resolved(outcome_of(*answer)))
+        << expected;
+  }
+}
+
+TEST_F(HostCommands, SaveOutcomeWaitsForASaveUnderWayAndHoldsUpNothingElse) {
+  const auto saved = folder_.path() / "saved.tlxc";
+  const auto saving =
+      harness_->invoke("save_config", {{"content", "{}"}, {"defaultName", "a.tlxc"}});
+  ASSERT_TRUE(harness_->wait_for_panel());
+  const auto outcome = harness_->invoke("save_outcome");
+  EXPECT_EQ(harness_->answer_of(harness_->invoke("start_file")), resolved(nullptr));
+  // A save begun after the question has an outcome of its own.
+  EXPECT_EQ(harness_->answer_of(
+                harness_->invoke("save_config", {{"content", "{}"}, {"defaultName", "b.tlxc"}})),
+            rejected("Another dialog is already open."));
+  EXPECT_TRUE(outcome->now().empty()) << "told before the save ended";
+
+  ASSERT_TRUE(harness_->platform().answer_file_panel(location_of(saved)));
+  EXPECT_EQ(harness_->answer_of(outcome), resolved({{"answer", saved.native()}}));
+  EXPECT_EQ(harness_->answer_of(saving), resolved(saved.native()));
 }
 
 // The page's own questions and its closing of the window, with the host's

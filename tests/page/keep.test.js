@@ -251,20 +251,63 @@ test('answers left by the last session are offered; restored they are unsaved, d
   }
 });
 
-test('a page restarted during a save does not claim to know how the save ended', async (t) => {
+// A first page whose save is under way when it ends: what the host kept.
+async function keptDuringSave(t) {
   const first = await browser.open(t, { initScripts: [recoveringHost(null, { savesAtOnce: false })] });
   await w.enterAnswers(first, { os: 'windows', url: 'vpn.example.com' });
   await w.goToStep(first, 'Review & Finish');
   await first.click('#next');
-  const kept = await keptOnce(first, 'kept.saving === true');
+  return keptOnce(first, "typeof kept.saving === 'string'");
+}
 
-  const again = await browser.open(t, { initScripts: [recoveringHost({ kept })] });
-  await w.waitForStatus(again, 'The page stopped unexpectedly and was restarted; your answers were kept. ' +
-    'A save was under way, and the page cannot tell whether it ended: save again to be sure.');
+const UNTOLD = 'A save was under way, and the page cannot tell whether it ended: save again to be sure.';
+
+test('a page restarted during a save tells how the host says it ended, and saved answers count as saved', async (t) => {
+  const kept = await keptDuringSave(t);
+  // What the host answers, what the page then says after RESTARTED, and
+  // whether closing asks about unsaved changes.
+  const cases = [
+    [{ answer: '/home/ops/site.tlxc' }, 'Saved to: /home/ops/site.tlxc', false],
+    [{ answer: null }, 'Save cancelled.', true],
+    [{ error: 'No space left on device (os error 28)' }, 'Error saving: No space left on device (os error 28)', true],
+    [null, UNTOLD, true],
+    ['refused', UNTOLD, true],
+  ];
+  for (const [saveOutcome, said, asks] of cases) {
+    const again = await browser.open(t, { initScripts: [recoveringHost({ kept }, { saveOutcome })] });
+    await w.waitForStatus(again, RESTARTED + ' ' + said);
+    assert.equal(await closeAsks(again), asks, said);
+    // Told, the save is no longer under way in what the host keeps.
+    assert.equal((await keptOnce(again, 'kept.saving === null')).saved === kept.saving, !asks, said);
+  }
+});
+
+test('a page restarted during a save waits for its end, still noting it, and counts only the answers saved', async (t) => {
+  const kept = await keptDuringSave(t);
+  const again = await browser.open(t, { initScripts: [recoveringHost({ kept }, { saveOutcome: 'later' })] });
+  await w.waitForStatus(again, RESTARTED);
+  await again.waitForFunction(() => window.__saveOutcome);
+  // Ended again now, the next page would still ask.
+  assert.equal((await keptOnce(again)).saving, kept.saving);
+  await w.goToStep(again, 'URL / SiteTag Import');
+  await w.typeInto(again, w.field(again, 'URL / SiteTag'), '/more');
+  await keptOnce(again, "kept.answers.url.endsWith('/more')");
+  await again.evaluate(() => window.__saveOutcome.resolve({ answer: '/home/ops/site.tlxc' }));
+  await w.waitForStatus(again, RESTARTED + ' Saved to: /home/ops/site.tlxc');
+  assert.equal(await closeAsks(again), true, 'changed since the save');
+  await w.setValue(w.field(again, 'URL / SiteTag'), 'vpn.example.com');
+  assert.equal(await closeAsks(again), false, 'the saved answers again');
+});
+
+test('a page restarted during a save that the host cannot tell of saves again to be sure', async (t) => {
+  const kept = await keptDuringSave(t);
+  const again = await browser.open(t, { initScripts: [recoveringHost({ kept }, { saveOutcome: 'later' })] });
+  await again.waitForFunction(() => window.__saveOutcome);
+  await again.evaluate(() => window.__saveOutcome.reject('The program is quitting before the save ended'));
+  await w.waitForStatus(again, RESTARTED + ' ' + UNTOLD);
   assert.equal(await closeAsks(again), true);
-  // Saving again settles it.
   await again.click('#next');
   await w.waitForStatus(again, 'Saved to: /home/ops/site.tlxc');
   assert.equal(await closeAsks(again), false);
-  assert.equal((await keptOnce(again, 'kept.saving === false')).saving, false);
+  assert.equal((await keptOnce(again, 'kept.saving === null')).saving, null);
 });

@@ -796,12 +796,16 @@
   // Set while the host shows its save or open panel: the host shows one at a
   // time, so Ctrl+O then does nothing rather than fail.
   let hostPanelPending = false;
-  // Set while the host saves.
-  let saving = false;
+  // While the host saves: the mark of the answers being saved.
+  let saving = null;
 
 
   function savingFailed(reason) {
     return 'Error saving: ' + reason;
+  }
+
+  function saveAnswered(path) {
+    return path ? 'Saved to: ' + path : 'Save cancelled.';
   }
 
   function couldNotShowReview(reason) {
@@ -831,13 +835,13 @@
       return true;
     }
     hostPanelPending = true;
-    // Kept with the answers: a page restarted meanwhile never hears how the
-    // save ended.
-    saving = true;
+    // Kept with the answers: a page restarted meanwhile asks the host how
+    // the save ended, as its answer goes to this page.
+    saving = answers;
     answersChanged();
     try {
       const answer = await core.invoke('save_config', saveArguments(content, name));
-      setStatus(answer ? 'Saved to: ' + answer : 'Save cancelled.');
+      setStatus(saveAnswered(answer));
       if (answer) TLXSession.settle(answers);
       return Boolean(answer);
     } catch (failure) {
@@ -845,7 +849,7 @@
       return false;
     } finally {
       hostPanelPending = false;
-      saving = false;
+      saving = null;
       answersChanged();
     }
   }
@@ -1598,6 +1602,8 @@
   const changeListeners = [];
 
   const RESTARTED = 'The page stopped unexpectedly and was restarted; ';
+  const KEPT = RESTARTED + 'your answers were kept.';
+  const SAVE_UNTOLD = 'A save was under way, and the page cannot tell whether it ended: save again to be sure.';
 
   function emptyCards() {
     return { profiles: emptyProfile(), proxies: emptyProxy() };
@@ -1640,7 +1646,9 @@
     current = Math.min(Math.max(Number(snapshot.step) || 0, 0), steps.length - 1);
     render();
     focusStepHeading();
-    setStatus(restoredStatus(snapshot, unsaved, withoutPassword));
+    setStatus(unsaved ? restoredFromFile(withoutPassword) : KEPT);
+    const savingMark = typeof snapshot.saving === 'string' ? snapshot.saving : null;
+    if (!unsaved && savingMark) runTask(() => tellSaveOutcome(savingMark), () => KEPT + ' ' + SAVE_UNTOLD);
   }
 
   // `withoutPassword`: the numbers of the proxies whose password is gone.
@@ -1652,11 +1660,34 @@
       (one ? ' was not kept on disk: enter it again' : ' were not kept on disk: enter them again');
   }
 
-  function restoredStatus(snapshot, unsaved, withoutPassword) {
-    if (unsaved) return 'Restored the answers from the last session' + passwordsNotKept(withoutPassword) + '.';
-    if (snapshot.saving !== true) return RESTARTED + 'your answers were kept.';
-    return RESTARTED + 'your answers were kept. A save was under way, and the page cannot tell ' +
-      'whether it ended: save again to be sure.';
+  function restoredFromFile(withoutPassword) {
+    return 'Restored the answers from the last session' + passwordsNotKept(withoutPassword) + '.';
+  }
+
+  // The save under way when the page ended answered that page; the host
+  // tells how it ended (null: it knows of none), waiting while it is under
+  // way. Saved, the answers it saved count as saved.
+  async function tellSaveOutcome(savingMark) {
+    saving = savingMark;
+    answersChanged();
+    const core = hostCore();
+    let outcome = null;
+    try {
+      outcome = core && await core.invoke('save_outcome');
+    } catch {
+      // A host that cannot tell leaves it untold.
+    }
+    saving = null;
+    const told = outcome !== null && typeof outcome === 'object';
+    if (told && 'answer' in outcome && outcome.answer) TLXSession.settleAs(savingMark);
+    setStatus(KEPT + ' ' + outcomeText(told ? outcome : {}));
+    answersChanged();
+  }
+
+  function outcomeText(outcome) {
+    if ('error' in outcome) return savingFailed(failureText(outcome.error));
+    if ('answer' in outcome) return saveAnswered(outcome.answer);
+    return SAVE_UNTOLD;
   }
 
   // The host had no answers to give back: they could not be kept.

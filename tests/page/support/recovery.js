@@ -22,16 +22,40 @@ function shellLimits() {
 // restart, { kept, lastSession: true } for the answers that the last session
 // left on disk, which never hold what was to stay in memory.
 // Like the bridge, it refuses what JSON cannot carry. A save is saved at
-// once (unless not `savesAtOnce`), other calls wait; window.__HOST__.window.deliver(event) hands the
-// page a window event; each question asked waits in window.__questions as
-// { question, resolve }.
-function recoveringHost(restored, { savesAtOnce = true } = {}) {
+// once (unless not `savesAtOnce`), other calls wait;
+// window.__HOST__.window.deliver(event) hands the page a window event; each
+// question asked waits in window.__questions as { question, resolve }.
+// save_outcome answers as the host does: null before this host's first save,
+// then { answer } of its last one, waiting while one is under way; unless
+// `saveOutcome` says what it answers: a value; 'later', when the test calls
+// window.__saveOutcome.resolve(value) or .reject(error); or 'refused', as a
+// host without the command refuses it.
+function recoveringHost(restored, { savesAtOnce = true, saveOutcome } = {}) {
   const { mostBytes, tooLarge } = shellLimits();
   return `(() => {
     const MOST_BYTES = ${mostBytes};
     const TOO_LARGE = ${JSON.stringify(tooLarge)};
     const ANSWERS = new Map([['start_file', null]]);
-    if (${savesAtOnce}) ANSWERS.set('save_config', '/home/ops/site.tlxc');
+    const SAVED = '/home/ops/site.tlxc';
+    if (${savesAtOnce}) ANSWERS.set('save_config', SAVED);
+    const OUTCOME = ${JSON.stringify(saveOutcome === undefined ? { tracked: true } : { given: saveOutcome })};
+    let lastSave = null;
+    let saveUnderWay = false;
+    const saveOutcome = () => {
+      if (OUTCOME.tracked) return saveUnderWay ? new Promise(() => {}) : Promise.resolve(lastSave);
+      if (OUTCOME.given === 'refused') return Promise.reject('Command save_outcome not found');
+      if (OUTCOME.given !== 'later') return Promise.resolve(OUTCOME.given);
+      return new Promise((resolve, reject) => {
+        Object.defineProperty(window, '__saveOutcome', { value: { resolve, reject } });
+      });
+    };
+    const invoke = (command) => {
+      if (command === 'save_outcome') return saveOutcome();
+      if (command === 'save_config' && !ANSWERS.has(command)) saveUnderWay = true;
+      if (!ANSWERS.has(command)) return new Promise(() => {});
+      if (command === 'save_config') lastSave = { answer: SAVED };
+      return Promise.resolve(ANSWERS.get(command));
+    };
     const handlers = {};
     const questions = [];
     Object.defineProperty(window, '__questions', { value: questions });
@@ -44,7 +68,7 @@ function recoveringHost(restored, { savesAtOnce = true } = {}) {
       return value;
     };
     window.__HOST__ = {
-      core: { invoke: (command) => (ANSWERS.has(command) ? Promise.resolve(ANSWERS.get(command)) : new Promise(() => {})) },
+      core: { invoke },
       window: { on: (event, handler) => { handlers[event] = handler; }, deliver: (event) => handlers[event]() },
       dialog: { ask: (question) => new Promise((resolve) => questions.push({ question, resolve })) },
       recovery: {
