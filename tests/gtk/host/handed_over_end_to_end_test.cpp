@@ -3,65 +3,24 @@
 // runs already, which opens it as a file given at start, asking first when
 // answers would be replaced.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "files.hpp"
-#include "scoped_variable.hpp"
+#include "session_bus.hpp"
 #include "wizard.hpp"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace test;
 
-// A session bus of its own, for as long as the object lives.
-class SessionBus {
- public:
-  explicit SessionBus(const fs::path& folder)
-      : socket_(folder / "bus"),
-        address_("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket_.string()) {
-    const std::string listen = "--address=unix:path=" + socket_.string();
-    const char* args[] = {"dbus-daemon", "--session", "--nofork", listen.c_str(), nullptr};
-    if (posix_spawnp(&daemon_, "dbus-daemon", nullptr, nullptr, const_cast<char**>(args),
-                     environ) != 0) {
-      daemon_ = 0;
-    }
-  }
-  SessionBus(const SessionBus&) = delete;
-  SessionBus& operator=(const SessionBus&) = delete;
-  ~SessionBus() {
-    if (daemon_ == 0) return;
-    kill(daemon_, SIGTERM);
-    waitpid(daemon_, nullptr, 0);
-  }
-
-  bool started() const { return daemon_ != 0; }
-  const fs::path& socket() const { return socket_; }
-
- private:
-  const fs::path socket_;
-  const ScopedVariable address_;
-  pid_t daemon_ = 0;
-};
-
 class HandedOver : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(bus_.started());
-    // The bus takes calls once its socket is there.
-    std::error_code unknown;
-    ASSERT_TRUE(GtkHarness::loop_until([&] { return fs::exists(bus_.socket(), unknown); },
-                                       std::chrono::seconds(10)));
     write_file(document_, "{\n  \"settings\": {\n    \"enable-dco\": true\n  }\n}");
     wizard_.emplace();
   }
@@ -87,7 +46,8 @@ class HandedOver : public testing::Test {
   }
 
   const TempFolder folder_;
-  const SessionBus bus_{folder_.path()};
+  // The wizard runs once for its desktop session: this one.
+  const SessionBus bus_;
   const fs::path document_ = folder_.path() / "corp.tlxc";
   std::optional<Wizard> wizard_;
 };

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "session_bus.hpp"
 #include "shown_widgets.hpp"
 #include "wizard.hpp"
 
@@ -171,17 +172,8 @@ class FakePortal {
   FakePortal(unsigned color_scheme, unsigned contrast)
       : color_scheme_(color_scheme), contrast_(contrast) {
     GError* error = nullptr;
-    daemon_.reset(g_subprocess_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE, &error, "dbus-daemon",
-                                   "--session", "--nofork", "--print-address=1", nullptr));
-    if (!daemon_) throw std::runtime_error(shell::gtk::GErrorPtr(error)->message);
-    const GObjectPtr<GDataInputStream> out(
-        g_data_input_stream_new(g_subprocess_get_stdout_pipe(daemon_.get())));
-    const shell::gtk::GCharPtr address(
-        g_data_input_stream_read_line(out.get(), nullptr, nullptr, &error));
-    if (!address) throw std::runtime_error("dbus-daemon gave no address");
-    setenv("DBUS_SESSION_BUS_ADDRESS", address.get(), 1);
     bus_.reset(g_dbus_connection_new_for_address_sync(
-        address.get(),
+        session_.address().c_str(),
         static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, &error));
@@ -198,10 +190,6 @@ class FakePortal {
   }
   FakePortal(const FakePortal&) = delete;
   FakePortal& operator=(const FakePortal&) = delete;
-  ~FakePortal() {
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    g_subprocess_force_exit(daemon_.get());
-  }
 
   void change(const char* key, unsigned value) {
     (key == std::string("contrast") ? contrast_ : color_scheme_) = value;
@@ -234,7 +222,7 @@ class FakePortal {
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(a{sa{sv}})", &all));
   }
 
-  GObjectPtr<GSubprocess> daemon_;
+  const SessionBus session_;
   GObjectPtr<GDBusConnection> bus_;
   unsigned color_scheme_;
   unsigned contrast_;
