@@ -65,7 +65,9 @@ test('every change hands the step and the answers to the host, typing included',
   // A card without its empty fields; its password only for the host's memory.
   assert.deepEqual(kept.answers.proxies[0], { name: 'Lab', port: '3128', basicAuth: true });
   assert.deepEqual(kept.passwordsLeftOut, [0]);
-  assert.deepEqual(await page.evaluate(() => window.__memoryOnly), { answers: [[0, 's3cr\u00e9t']], opened: [] });
+  const { saved, saving, ...passwords } = await page.evaluate(() => window.__memoryOnly);
+  assert.deepEqual(passwords, { answers: [[0, 's3cr\u00e9t']], opened: [] });
+  assert.deepEqual([typeof saved, saving], ['string', null], 'the digests with the passwords');
   assert.equal(await w.statusText(page), '');
 });
 
@@ -149,8 +151,14 @@ test('no proxy password reaches what the host may write down; a restart within t
   await w.typeInto(first, w.field(first, 'Password').first(), ' changed');
   const before = await reviewed(first);
   const restored = await restartedWith(first, 'kept.step === 5');
-  assert.doesNotMatch(await first.evaluate(() => window.__hostKept), /secret/);
-  assert.deepEqual(restored.memoryOnly, {
+  const held = JSON.parse(await first.evaluate(() => window.__hostKept));
+  assert.doesNotMatch(JSON.stringify(held), /secret/);
+  // The digests of saved answers are made of the passwords too.
+  assert.equal('saved' in held || 'saving' in held, false);
+  const { saved, saving, ...passwords } = restored.memoryOnly;
+  assert.equal(typeof saved, 'string');
+  assert.equal(saving, null);
+  assert.deepEqual(passwords, {
     answers: [[0, 'opened secret changed'], [2, 'third secret']],
     opened: [[0, 'opened secret']],
   });
@@ -211,13 +219,13 @@ test('answers saved before the restart are still saved after it; changed ones st
   await w.goToStep(first, 'Review & Finish');
   await first.click('#next');
   await w.waitForStatus(first, 'Saved to: /home/ops/site.tlxc');
-  const saved = await keptOnce(first, 'kept.saved !== window.__kept[0].saved');
+  const saved = await keptOnce(first, 'kept.memoryOnly.saved !== window.__kept[0].memoryOnly.saved');
   await w.goToStep(first, 'URL / SiteTag Import');
   await w.typeInto(first, w.field(first, 'URL / SiteTag'), '/more');
   const changed = await keptOnce(first, "kept.answers.url.endsWith('/more')");
 
   for (const [kept, asks] of [[saved, false], [changed, true]]) {
-    const again = await browser.open(t, { initScripts: [recoveringHost({ kept })] });
+    const again = await browser.open(t, { initScripts: [recoveringHost({ kept, memoryOnly: kept.memoryOnly })] });
     await w.waitForStatus(again, RESTARTED);
     assert.equal(await closeAsks(again), asks, kept.answers.url);
   }
@@ -257,7 +265,7 @@ async function keptDuringSave(t) {
   await w.enterAnswers(first, { os: 'windows', url: 'vpn.example.com' });
   await w.goToStep(first, 'Review & Finish');
   await first.click('#next');
-  return keptOnce(first, "typeof kept.saving === 'string'");
+  return keptOnce(first, "typeof kept.memoryOnly.saving === 'string'");
 }
 
 const UNTOLD = 'A save was under way, and the page cannot tell whether it ended: save again to be sure.';
@@ -274,21 +282,22 @@ test('a page restarted during a save tells how the host says it ended, and saved
     ['refused', UNTOLD, true],
   ];
   for (const [saveOutcome, said, asks] of cases) {
-    const again = await browser.open(t, { initScripts: [recoveringHost({ kept }, { saveOutcome })] });
+    const again = await browser.open(t, { initScripts: [recoveringHost({ kept, memoryOnly: kept.memoryOnly }, { saveOutcome })] });
     await w.waitForStatus(again, RESTARTED + ' ' + said);
     assert.equal(await closeAsks(again), asks, said);
     // Told, the save is no longer under way in what the host keeps.
-    assert.equal((await keptOnce(again, 'kept.saving === null')).saved === kept.saving, !asks, said);
+    const now = await keptOnce(again, 'kept.memoryOnly.saving === null');
+    assert.equal(now.memoryOnly.saved === kept.memoryOnly.saving, !asks, said);
   }
 });
 
 test('a page restarted during a save waits for its end, still noting it, and counts only the answers saved', async (t) => {
   const kept = await keptDuringSave(t);
-  const again = await browser.open(t, { initScripts: [recoveringHost({ kept }, { saveOutcome: 'later' })] });
+  const again = await browser.open(t, { initScripts: [recoveringHost({ kept, memoryOnly: kept.memoryOnly }, { saveOutcome: 'later' })] });
   await w.waitForStatus(again, RESTARTED);
   await again.waitForFunction(() => window.__saveOutcome);
   // Ended again now, the next page would still ask.
-  assert.equal((await keptOnce(again)).saving, kept.saving);
+  assert.equal((await keptOnce(again)).memoryOnly.saving, kept.memoryOnly.saving);
   await w.goToStep(again, 'URL / SiteTag Import');
   await w.typeInto(again, w.field(again, 'URL / SiteTag'), '/more');
   await keptOnce(again, "kept.answers.url.endsWith('/more')");
@@ -301,7 +310,7 @@ test('a page restarted during a save waits for its end, still noting it, and cou
 
 test('a page restarted during a save that the host cannot tell of saves again to be sure', async (t) => {
   const kept = await keptDuringSave(t);
-  const again = await browser.open(t, { initScripts: [recoveringHost({ kept }, { saveOutcome: 'later' })] });
+  const again = await browser.open(t, { initScripts: [recoveringHost({ kept, memoryOnly: kept.memoryOnly }, { saveOutcome: 'later' })] });
   await again.waitForFunction(() => window.__saveOutcome);
   await again.evaluate(() => window.__saveOutcome.reject('The program is quitting before the save ended'));
   await w.waitForStatus(again, RESTARTED + ' ' + UNTOLD);
@@ -309,5 +318,5 @@ test('a page restarted during a save that the host cannot tell of saves again to
   await again.click('#next');
   await w.waitForStatus(again, 'Saved to: /home/ops/site.tlxc');
   assert.equal(await closeAsks(again), false);
-  assert.equal((await keptOnce(again, 'kept.saving === null')).saving, null);
+  assert.equal((await keptOnce(again, 'kept.memoryOnly.saving === null')).memoryOnly.saving, null);
 });

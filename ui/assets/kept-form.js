@@ -111,20 +111,30 @@
     return taken;
   }
 
+  // The digests of the saved answers and of those being saved are made of
+  // every answer, passwords included, so they would let a password be
+  // guessed: they go with the passwords.
+  const DIGESTS = ['saved', 'saving'];
+
   // A proxy's password is a secret, which must not reach the disk: the
   // snapshot to keep holds no password, only which proxies had one
-  // (`passwordsLeftOut`), and the passwords go apart, for the host to keep
-  // in memory only. `snapshot` is a new one, which this changes.
+  // (`passwordsLeftOut`), and the passwords go apart, with the digests, for
+  // the host to keep in memory only. `snapshot` is a new one, which this
+  // changes.
   function withoutPasswords(snapshot) {
     const cards = proxyCards(snapshot);
     const passwords = { answers: takePasswords(cards.answers), opened: takePasswords(cards.opened) };
+    for (const name of DIGESTS) {
+      passwords[name] = snapshot[name];
+      delete snapshot[name];
+    }
     snapshot.passwordsLeftOut = passwords.answers.map(([index]) => index);
     return { kept: snapshot, passwords };
   }
 
-  // Gives a kept snapshot back the passwords that were taken out of it;
-  // without them (the answers of the last session, read from disk), the
-  // numbers of the proxies whose password was left out.
+  // Gives a kept snapshot back the passwords and digests that were taken out
+  // of it; without them (the answers of the last session, read from disk),
+  // the numbers of the proxies whose password was left out.
   function withPasswords(snapshot, passwords) {
     const cards = proxyCards(snapshot);
     if (!passwords) {
@@ -135,6 +145,9 @@
       for (const [index, password] of passwords[list] || []) {
         if (cards[list][index]) cards[list][index].password = password;
       }
+    }
+    for (const name of DIGESTS) {
+      if (name in passwords) snapshot[name] = passwords[name];
     }
     return [];
   }

@@ -86,7 +86,8 @@ function recoveringHost(restored, { savesAtOnce = true, saveOutcome } = {}) {
           if (answers === null) return null;
           if (new TextEncoder().encode(text + memoryText).length > MOST_BYTES) throw TOO_LARGE;
           held = text;
-          kept.push(JSON.parse(text));
+          // Each snapshot as inspected, with what is kept in memory only.
+          kept.push(Object.assign(JSON.parse(text), memoryText ? { memoryOnly: JSON.parse(memoryText) } : {}));
           window.__memoryOnly = memoryText ? JSON.parse(memoryText) : undefined;
           return null;
         },
