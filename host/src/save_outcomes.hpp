@@ -43,10 +43,11 @@ class SaveOutcomes final : public shell::Facility {
 
   SaveOutcomes();
 
-  // The window's save that begins now: the last one from now on.
+  // The window's save that begins now.
   Save begin(const std::string& window);
-  // How the window's last save ended, once it has; null when it has made
-  // none since start. Waits while it is under way, until quitting begins.
+  // How the window's first save still under way ended, once it has, else
+  // how the save that ended last did; null when it has made none since
+  // start. Waits while it is under way, until quitting begins.
   Result<shell::Json> last(const std::string& window) const;
 
   std::string_view name() const override { return kName; }

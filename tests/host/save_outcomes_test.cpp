@@ -29,6 +29,18 @@ TEST(SaveOutcomes, ASaveThatGoesUntoldEndsInAnError) {
   EXPECT_EQ(outcomes.last("main"), Json({{"error", SaveOutcomes::kEndedUntold}}));
 }
 
+// A page loaded again asks about the save begun before it, though its
+// question may be taken up only after a later save began and ended.
+TEST(SaveOutcomes, AQuestionIsAboutTheFirstSaveUnderWayElseTheOneThatEndedLast) {
+  SaveOutcomes outcomes;
+  auto first = outcomes.begin("main");
+  outcomes.begin("main").refused("Another dialog is already open.");
+  auto asked = std::async(std::launch::async, [&] { return outcomes.last("main"); });
+  first.answered("/home/ops/a.tlxc");
+  EXPECT_EQ(asked.get(), Json({{"answer", "/home/ops/a.tlxc"}}));
+  EXPECT_EQ(outcomes.last("main"), Json({{"answer", "/home/ops/a.tlxc"}}));
+}
+
 TEST(SaveOutcomes, QuittingAnswersAQuestionWaitingForASaveUnderWay) {
   SaveOutcomes outcomes;
   const auto save = outcomes.begin("main");
