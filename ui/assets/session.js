@@ -5,26 +5,29 @@
 (function () {
   'use strict';
 
-  const LEAVE_QUESTION = {
-    text: 'Save the configuration before closing?',
-    secondaryText: "If you don't save, the changes since the last save will be lost.",
-    buttons: ['Close Without Saving', 'Cancel', 'Save\u2026'],
-    defaultButton: 2,
-    cancelButton: 1,
-    destructiveButton: 0,
-  };
-  // Start Over closes nothing: it asks its own question, in the same order.
-  const START_OVER_QUESTION = {
-    text: 'Start over without saving?',
-    secondaryText: "The answers are cleared; if you don't save, the changes since the last save will be lost.",
-    buttons: ['Discard Answers', 'Cancel', 'Save\u2026'],
-    defaultButton: 2,
-    cancelButton: 1,
-    destructiveButton: 0,
-  };
-  // The same buttons in both questions: leave without saving, cancel, save.
+  // Both questions offer the same: leave without saving, cancel, or save
+  // first (the default); only their texts differ.
   const CLOSE_WITHOUT_SAVING = 0;
+  const CANCEL = 1;
   const SAVE = 2;
+
+  function leaveQuestion(text, secondaryText, leaveButton) {
+    return {
+      text,
+      secondaryText,
+      buttons: [leaveButton, 'Cancel', 'Save\u2026'],
+      defaultButton: SAVE,
+      cancelButton: CANCEL,
+      destructiveButton: CLOSE_WITHOUT_SAVING,
+    };
+  }
+
+  const LEAVE_QUESTION = leaveQuestion('Save the configuration before closing?',
+    "If you don't save, the changes since the last save will be lost.", 'Close Without Saving');
+  // Start Over closes nothing: it asks its own question.
+  const START_OVER_QUESTION = leaveQuestion('Start over without saving?',
+    "The answers are cleared; if you don't save, the changes since the last save will be lost.",
+    'Discard Answers');
 
   // Where the program's own question cannot be asked (a browser), a plain
   // confirmation stands in for it; OK leaves without saving.
