@@ -4,7 +4,7 @@
 
 #include "open_config.hpp"
 #include "save_config.hpp"
-#include "save_outcomes.hpp"
+#include "save_tracker.hpp"
 #include "shell/command_table.hpp"
 #include "start_file.hpp"
 

@@ -9,8 +9,7 @@
 #include "path_text.hpp"
 #include "result.hpp"
 #include "save_arguments.hpp"
-#include "save_outcomes.hpp"
-#include "saves_underway.hpp"
+#include "save_tracker.hpp"
 #include "shell/dialog.hpp"
 
 namespace host {
@@ -44,7 +43,7 @@ shell::SaveRequest save_request(SaveArguments& arguments, const LastFolder& last
 }
 
 // The saved path as the page is told it, or null when the panel was cancelled.
-Result<shell::Json> save(shell::Invocation& invocation) {
+Result<shell::Json> save(shell::Invocation& invocation, const SaveTracker::Save* tracked) {
   auto arguments = read_save_arguments(invocation.command, invocation.args);
   if (!arguments) return std::unexpected(arguments.error());
 
@@ -60,10 +59,9 @@ Result<shell::Json> save(shell::Invocation& invocation) {
   if (!path) return std::unexpected(path.error());
   const auto new_file = arguments->owner_only ? NewFile::owner_only : NewFile::as_umask_allows;
   // Counted, so that quitting lets it finish or removes its hidden file.
-  auto* saves = invocation.app.facility<SavesUnderway>();
-  const auto save = saves ? saves->begin() : std::nullopt;
-  if (saves && !save) return failure("Nothing was saved: the program is quitting");
-  const TempFileWatch watch = save ? save->watch() : TempFileWatch{};
+  const auto writing = tracked ? tracked->start_writing() : std::nullopt;
+  if (tracked && !writing) return failure("Nothing was saved: the program is quitting");
+  const TempFileWatch watch = writing ? writing->watch() : TempFileWatch{};
   if (auto written = write_document(*path, arguments->content, new_file, {}, watch); !written) {
     return std::unexpected(written.error());
   }
@@ -75,16 +73,15 @@ Result<shell::Json> save(shell::Invocation& invocation) {
 
 void save_config(shell::Invocation invocation) {
   // Told to the window's page also when it was loaded again meanwhile.
-  auto* outcomes = invocation.app.facility<SaveOutcomes>();
-  auto outcome =
-      outcomes ? std::optional(outcomes->begin(invocation.access.window_label)) : std::nullopt;
-  auto answer = save(invocation);
+  auto* saves = invocation.app.facility<SaveTracker>();
+  auto tracked = saves ? std::optional(saves->begin(invocation.access.window_label)) : std::nullopt;
+  auto answer = save(invocation, tracked ? &*tracked : nullptr);
   auto& responder = invocation.responder;
   if (!answer) {
-    if (outcome) outcome->refused(answer.error().message);
+    if (tracked) tracked->refused(answer.error().message);
     return std::move(responder).reject(answer.error().message);
   }
-  if (outcome) outcome->answered(*answer);
+  if (tracked) tracked->answered(*answer);
   std::move(responder).resolve(std::move(*answer));
 }
 

@@ -8,8 +8,7 @@
 #include "command_handler.hpp"
 #include "opened_document.hpp"
 #include "page.hpp"
-#include "save_outcomes.hpp"
-#include "saves_underway.hpp"
+#include "save_tracker.hpp"
 #include "shell/dialog.hpp"
 #include "start_file.hpp"
 
@@ -22,8 +21,7 @@ shell::AppBuilder make_app_builder(shell::MenuHook menu_hook,
   const StartFile documents(std::move(start_file));
   shell::AppBuilder builder;
   builder.register_facility(shell::make_dialog_facility())
-      .register_facility(std::make_unique<SavesUnderway>())
-      .register_facility(std::make_unique<SaveOutcomes>())
+      .register_facility(std::make_unique<SaveTracker>())
       .register_facility(std::make_unique<OpenedDocument>())
       .command_handler(kCommands, command_handler(documents))
       .documents({std::move(at_start),

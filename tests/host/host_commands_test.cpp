@@ -13,7 +13,6 @@
 #include "files.hpp"
 #include "fixture_page.hpp"
 #include "menu_hook.hpp"
-#include "save_outcomes.hpp"
 #include "scoped_variable.hpp"
 #include "startup.hpp"
 
