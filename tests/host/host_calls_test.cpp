@@ -5,11 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "app_settings.hpp"
-#include "fixture_page.hpp"
-#include "menu_hook.hpp"
+#include "host_harness.hpp"
 #include "page_calls.hpp"
-#include "startup.hpp"
 
 namespace {
 
@@ -17,16 +14,8 @@ using shell::Json;
 using test::error;
 using test::invoke;
 
-// The host as it ships, on the fixture page.
-std::unique_ptr<test::AppHarness> start_host() {
-  auto harness = test::AppHarness::start(host::make_app_builder(host::menu_hook), host::kSettings,
-                                         test::kFixturePage);
-  EXPECT_TRUE(harness) << harness.error().message;
-  return harness ? std::move(*harness) : nullptr;
-}
-
 TEST(Host, AnyOtherNameIsNotFound) {
-  auto harness = start_host();
+  auto harness = test::start_host<test::AppHarness>();
   ASSERT_TRUE(harness);
   for (const char* name : {"nope", "Save_config", "SAVE_CONFIG", "save_config ", " save_config",
                            "save_confi", "save", ""}) {
@@ -35,7 +24,7 @@ TEST(Host, AnyOtherNameIsNotFound) {
 }
 
 TEST(SaveConfigView, ArgumentsThatAreNotTwoTextsAreRejectedWithoutAPanel) {
-  auto harness = start_host();
+  auto harness = test::start_host<test::AppHarness>();
   ASSERT_TRUE(harness);
   const std::string content_missing = R"(missing argument "content" of command "save_config")";
   const std::string name_missing = R"(missing argument "defaultName" of command "save_config")";

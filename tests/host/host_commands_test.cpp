@@ -11,10 +11,8 @@
 #include "app_settings.hpp"
 #include "fake_harness.hpp"
 #include "files.hpp"
-#include "fixture_page.hpp"
-#include "menu_hook.hpp"
+#include "host_harness.hpp"
 #include "scoped_variable.hpp"
-#include "startup.hpp"
 
 namespace {
 
@@ -29,10 +27,8 @@ using testing::ElementsAre;
 class HostCommands : public testing::Test {
  protected:
   void SetUp() override {
-    auto started = FakeHarness::start(host::make_app_builder(host::menu_hook), host::kSettings,
-                                      test::kFixturePage);
-    ASSERT_TRUE(started) << started.error().message;
-    harness_ = std::move(*started);
+    harness_ = test::start_host<FakeHarness>();
+    ASSERT_TRUE(harness_);
   }
 
   shell::FileLocation location_of(const fs::path& path) {
@@ -234,10 +230,9 @@ constexpr shell::Grant kGrantsButSave[] = {
 TEST(HostCommandGrants, AnUngrantedHostCommandIsRefusedLikeAnyOther) {
   auto settings = host::kSettings;
   settings.grants = kGrantsButSave;
-  auto started =
-      FakeHarness::start(host::make_app_builder(host::menu_hook), settings, test::kFixturePage);
-  ASSERT_TRUE(started) << started.error().message;
-  auto& harness = **started;
+  const auto started = test::start_host<FakeHarness>({.settings = &settings});
+  ASSERT_TRUE(started);
+  auto& harness = *started;
   EXPECT_EQ(harness.answer_of(harness.invoke("save_config", {{"content", "{}"}})),
             rejected("Command save_config is not allowed in window main"));
   EXPECT_EQ(harness.answer_of(harness.invoke("dialog.message", {{"text", "hi"}})),

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "app_settings.hpp"
-#include "fixture_page.hpp"
+#include "host_harness.hpp"
 #include "menu_hook.hpp"
 #include "page.hpp"
 #include "page_calls.hpp"
-#include "startup.hpp"
 
 namespace {
 
@@ -16,19 +14,10 @@ using test::error;
 using test::invoke;
 using test::ok;
 
-// The host as it ships, on the fixture page unless told otherwise.
-std::unique_ptr<test::Harness> start_host(shell::MenuHook hook = host::menu_hook,
-                                          const shell::AssetSet& page = test::kFixturePage) {
-  auto harness =
-      test::Harness::start(host::make_app_builder(std::move(hook)), host::kSettings, page);
-  EXPECT_TRUE(harness) << harness.error().message;
-  return harness ? std::move(*harness) : nullptr;
-}
-
 std::size_t shown_windows() { return test::Harness::shown_windows(); }
 
 TEST(Host, OpensOneFixedWindowWithTheProductTitle) {
-  auto harness = start_host();
+  auto harness = test::start_host<test::Harness>();
   ASSERT_TRUE(harness);
   const auto window = harness->window("main");
   ASSERT_TRUE(window);
@@ -40,7 +29,7 @@ TEST(Host, OpensOneFixedWindowWithTheProductTitle) {
 }
 
 TEST(Host, ThePageFindsTheBridgeAndNoFacilityCommandIsGranted) {
-  auto harness = start_host();
+  auto harness = test::start_host<test::Harness>();
   ASSERT_TRUE(harness);
   EXPECT_EQ(harness->run_script("main", "return window.bridgeAtFirstScript;"),
             (Json{{"invoke", "function"}, {"dialog", "object"}}));
@@ -57,11 +46,11 @@ TEST(Host, ThePageFindsTheBridgeAndNoFacilityCommandIsGranted) {
 TEST(Host, TheMenuHookIsCalledOnceBeforeTheWindow) {
   int calls = 0;
   std::size_t windows_at_call = 99;
-  auto harness = start_host([&](const shell::AppHandle& app) {
+  auto harness = test::start_host<test::Harness>({.menu_hook = [&](const shell::AppHandle& app) {
     ++calls;
     windows_at_call = shown_windows();
     return host::menu_hook(app);
-  });
+  }});
   ASSERT_TRUE(harness);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(windows_at_call, 0u);
@@ -69,7 +58,7 @@ TEST(Host, TheMenuHookIsCalledOnceBeforeTheWindow) {
 }
 
 TEST(Host, ShowsThePackedUiPage) {
-  auto harness = start_host(host::menu_hook, host::kPage);
+  auto harness = test::start_host<test::Harness>({.page = &host::kPage});
   ASSERT_TRUE(harness);
   EXPECT_EQ(harness->run_script("main",
                                 "return [location.href, typeof __HOST__.core.invoke,"

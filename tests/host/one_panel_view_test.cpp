@@ -8,11 +8,8 @@
 #include <ranges>
 #include <string>
 
-#include "app_settings.hpp"
-#include "fixture_page.hpp"
-#include "menu_hook.hpp"
+#include "host_harness.hpp"
 #include "page_calls.hpp"
-#include "startup.hpp"
 
 namespace {
 
@@ -41,10 +38,8 @@ long process_status(const std::string& field) {
 class OnePanel : public testing::Test {
  protected:
   void SetUp() override {
-    auto harness = Harness::start(host::make_app_builder(host::menu_hook), host::kSettings,
-                                  test::kFixturePage);
-    ASSERT_TRUE(harness) << harness.error().message;
-    harness_ = std::move(*harness);
+    harness_ = test::start_host<Harness>();
+    ASSERT_TRUE(harness_);
   }
 
   // Starts `count` calls of `command` at once; their outcomes gather in

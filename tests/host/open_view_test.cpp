@@ -5,12 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app_settings.hpp"
 #include "files.hpp"
-#include "fixture_page.hpp"
-#include "menu_hook.hpp"
+#include "host_harness.hpp"
 #include "page_calls.hpp"
-#include "startup.hpp"
 
 namespace {
 
@@ -23,10 +20,8 @@ using test::Panel;
 class HostPanels : public testing::Test {
  protected:
   void SetUp() override {
-    auto harness = Harness::start(host::make_app_builder(host::menu_hook), host::kSettings,
-                                  test::kFixturePage);
-    ASSERT_TRUE(harness) << harness.error().message;
-    harness_ = std::move(*harness);
+    harness_ = test::start_host<Harness>();
+    ASSERT_TRUE(harness_);
   }
 
   // The file panel that the call started, once it takes answers.

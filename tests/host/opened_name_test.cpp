@@ -6,13 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "app_settings.hpp"
 #include "fake_harness.hpp"
 #include "files.hpp"
-#include "fixture_page.hpp"
-#include "menu_hook.hpp"
+#include "host_harness.hpp"
 #include "scoped_variable.hpp"
-#include "startup.hpp"
 
 namespace {
 
@@ -39,10 +36,8 @@ const NameCase kNameCases[] = {
 class OpenedName : public testing::TestWithParam<NameCase> {
  protected:
   void SetUp() override {
-    auto started = FakeHarness::start(host::make_app_builder(host::menu_hook), host::kSettings,
-                                      test::kFixturePage);
-    ASSERT_TRUE(started) << started.error().message;
-    harness_ = std::move(*started);
+    harness_ = test::start_host<FakeHarness>();
+    ASSERT_TRUE(harness_);
   }
 
   test::TempFolder state_home_;

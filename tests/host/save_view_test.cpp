@@ -8,13 +8,10 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "app_settings.hpp"
 #include "files.hpp"
-#include "fixture_page.hpp"
 #include "gate.hpp"
-#include "menu_hook.hpp"
+#include "host_harness.hpp"
 #include "page_calls.hpp"
-#include "startup.hpp"
 
 namespace {
 
@@ -22,13 +19,6 @@ using namespace std::chrono_literals;
 using shell::Json;
 using test::Harness;
 using test::Panel;
-
-std::unique_ptr<Harness> start_host() {
-  auto harness =
-      Harness::start(host::make_app_builder(host::menu_hook), host::kSettings, test::kFixturePage);
-  EXPECT_TRUE(harness) << harness.error().message;
-  return harness ? std::move(*harness) : nullptr;
-}
 
 // The file panels, or only the shown ones.
 std::vector<Panel> file_choosers(const Harness& harness, bool shown_only) {
@@ -57,7 +47,7 @@ std::optional<Panel> shown_panel(Harness& harness) {
 // Each save runs on a thread of its own, so either may be the one that shows
 // its panel.
 TEST(SaveConfigView, OfTwoSavesInQuickSuccessionOneGetsThePanelAndTheOtherARefusal) {
-  auto harness = start_host();
+  auto harness = test::start_host<Harness>();
   ASSERT_TRUE(harness);
   const test::TempFolder folder;
   ASSERT_TRUE(harness->run_script("main", R"(
@@ -90,7 +80,7 @@ TEST(SaveConfigView, OfTwoSavesInQuickSuccessionOneGetsThePanelAndTheOtherARefus
 }
 
 TEST(SaveConfigView, ThePanelIsOfferedOnlyTheLastComponentOfTheName) {
-  auto harness = start_host();
+  auto harness = test::start_host<Harness>();
   ASSERT_TRUE(harness);
   const std::pair<std::string, std::string> cases[] = {
       {"../../../x.txt", "x.txt"},
@@ -110,7 +100,7 @@ TEST(SaveConfigView, ThePanelIsOfferedOnlyTheLastComponentOfTheName) {
 }
 
 TEST(SaveConfigView, APipeThatNothingReadsIsAnsweredAtOnceWithTheSystemsText) {
-  auto harness = start_host();
+  auto harness = test::start_host<Harness>();
   ASSERT_TRUE(harness);
   const test::TempFolder folder;
   const auto pipe = folder.path() / "global-config.tlxc";
@@ -132,7 +122,7 @@ TEST(SaveConfigView, APipeThatNothingReadsIsAnsweredAtOnceWithTheSystemsText) {
 }
 
 TEST(SaveConfigView, ALoneSurrogateIsSavedAsTheReplacementCharacter) {
-  auto harness = start_host();
+  auto harness = test::start_host<Harness>();
   ASSERT_TRUE(harness);
   const test::TempFolder folder;
   const auto path = folder.path() / "ios-app-config.plist";
@@ -146,7 +136,7 @@ TEST(SaveConfigView, ALoneSurrogateIsSavedAsTheReplacementCharacter) {
 }
 
 TEST(SaveConfigView, ASaveWorksWhileManyOtherTasksAreBlocked) {
-  auto harness = start_host();
+  auto harness = test::start_host<Harness>();
   ASSERT_TRUE(harness);
   // Opens at the latest when it goes, before the harness.
   auto gate = std::make_shared<test::Gate>();

@@ -10,12 +10,11 @@
 #include <variant>
 #include <vector>
 
-#include "app_settings.hpp"
 #include "gtk_harness.hpp"
+#include "host_harness.hpp"
 #include "menu_hook.hpp"
 #include "page.hpp"
 #include "shown_widgets.hpp"
-#include "startup.hpp"
 #include "x_input.hpp"
 
 namespace {
@@ -75,10 +74,8 @@ bool contains(const std::vector<std::string>& texts, const std::string& text) {
 class WizardMenu : public testing::Test {
  protected:
   void SetUp() override {
-    auto started =
-        GtkHarness::start(host::make_app_builder(host::menu_hook), host::kSettings, host::kPage);
-    ASSERT_TRUE(started) << started.error().message;
-    harness_ = std::move(*started);
+    harness_ = test::start_host<GtkHarness>({.page = &host::kPage});
+    ASSERT_TRUE(harness_);
     window_ = harness_->gtk_window("main");
     ASSERT_TRUE(window_);
     ASSERT_TRUE(harness_->run_until([&] { return gtk_window_is_active(window_); }))
