@@ -12,8 +12,6 @@ AT-SPI; writes what it found as JSON to RECORD.
 - read-on: the caret moved to the end of the text in the tree LAST times;
   the text before and after each move."""
 
-import json
-import pathlib
 import sys
 import time
 
@@ -119,16 +117,10 @@ SCENARIOS = {"whole": whole, "end": end, "read-on": read_on}
 
 def main(args):
     scenario, document, record_path, *last = args
-    record = {}
-    wizard = Wizard(Listener(), [document])
-    try:
-        record["shown"] = wizard.shown
-        if wizard.shown:
-            SCENARIOS[scenario](wizard, record, last[0] if last else None)
-    finally:
-        wizard.close()
-        pathlib.Path(record_path).write_text(json.dumps(record, indent=1))
-    return 0
+    return walk.run_scenario(
+        record_path,
+        lambda wizard, record: SCENARIOS[scenario](wizard, record, last[0] if last else None),
+        lambda: Wizard(Listener(), [document]))
 
 
 if __name__ == "__main__":

@@ -14,10 +14,10 @@ import stat
 import subprocess
 import sys
 
-from sandbox import go_to, kill_web_processes, press, proxy_fields, status, type_into
-from walk import Listener, Wizard, descendants, find, wait_for
+from sandbox import (RESTARTED, back_saying, go_to, kill_web_processes, press, proxy_fields,
+                     status, type_into)
+from walk import Listener, Wizard, descendants, find, run_scenario, wait_for
 
-RESTARTED = "The page stopped unexpectedly and was restarted; your answers were kept."
 QUESTION = "Restore the answers from the last session?"
 RESTORED = ("Restored the answers from the last session; the password of Proxy 1 was not kept on "
             "disk: enter it again.")
@@ -39,13 +39,7 @@ def alert(wizard, text=None):
 
 def back_with(wizard, text):
     """Waits for the page that the window loaded again to say `text`."""
-    def shown():
-        document = wizard._shown_document()
-        if document is None:
-            return None
-        wizard.document = document
-        return status(wizard) == text
-    return bool(wait_for(shown, timeout=30))
+    return back_saying(wizard, lambda said: said == text)
 
 
 def press_in(window, name):
@@ -97,20 +91,20 @@ def next_start(listener, recovered, record):
         wizard.close()
 
 
+def crash_twice_and_start_again(recovered, record):
+    listener = Listener()
+    listener.register()
+    crash_twice(listener, recovered, record)
+    if "file" in record:
+        next_start(listener, recovered, record)
+
+
 def main(args):
     state, record_path = map(pathlib.Path, args)
     os.environ["XDG_STATE_HOME"] = str(state)
     recovered = state / "global-config-wizard" / "recovered-answers.json"
-    record = {}
-    listener = Listener()
-    listener.register()
-    try:
-        crash_twice(listener, recovered, record)
-        if "file" in record:
-            next_start(listener, recovered, record)
-    finally:
-        record_path.write_text(json.dumps(record, indent=1))
-    return 0
+    return run_scenario(record_path,
+                        lambda record: crash_twice_and_start_again(recovered, record))
 
 
 if __name__ == "__main__":

@@ -15,7 +15,6 @@ window, and writes what it found as JSON to RECORD:
 - folders: the proxy's folders in the runtime folder while the program
   runs, after kill -9 of it, after the next start and after a quit."""
 
-import json
 import os
 import pathlib
 import signal
@@ -26,6 +25,8 @@ import pyatspi
 import walk
 from walk import Listener, Wizard, descendants, find, states, wait_for
 
+# What the page that the window loaded again says first.
+RESTARTED = "The page stopped unexpectedly and was restarted; your answers were kept."
 PROXY_ANSWERS = {"Proxy name": "Lab", "Proxy hostname or IP address": "proxy.example.com",
                  "Proxy port": "3128", "Username": "ops", "Password": "s3cret"}
 
@@ -100,6 +101,18 @@ def proxy_fields(wizard):
 def status(wizard):
     line = find(wizard.document, "status bar")
     return walk.text_of(line) if line else None
+
+
+def back_saying(wizard, said):
+    """Whether the page that the window loaded again comes to say in its
+    status line what `said` accepts; the wizard reads that page from then on."""
+    def shown():
+        document = wizard._shown_document()
+        if document is None:
+            return None
+        wizard.document = document
+        return said(status(wizard) or "")
+    return bool(wait_for(shown, timeout=30))
 
 
 def role_of(name):
@@ -258,19 +271,10 @@ EARLY_LISTENER = {"crash", "crash-twice"}
 
 def main(args):
     scenario, record_path = args
-    record = {}
     listener = Listener()
     if scenario in EARLY_LISTENER:
         listener.register()
-    wizard = Wizard(listener)
-    record["shown"] = bool(wizard.shown)
-    try:
-        if wizard.shown:
-            SCENARIOS[scenario](wizard, record)
-    finally:
-        wizard.close()
-        pathlib.Path(record_path).write_text(json.dumps(record, indent=1))
-    return 0
+    return walk.run_scenario(record_path, SCENARIOS[scenario], lambda: Wizard(listener))
 
 
 if __name__ == "__main__":

@@ -6,25 +6,17 @@ killed while the save dialog is up, then the dialog answered with a file in
 FOLDER; the page that came back meanwhile tells how that save ended, and
 closing the window asks nothing. Writes what it found as JSON to RECORD."""
 
-import json
+import functools
 import pathlib
 import sys
 
-from sandbox import go_to, kill_web_processes, press, status, type_into
-from walk import Listener, Wizard, descendants, find, states, wait_for
-
-RESTARTED = "The page stopped unexpectedly and was restarted; your answers were kept."
+from sandbox import RESTARTED, back_saying, go_to, kill_web_processes, press, status, type_into
+from walk import Listener, Wizard, descendants, find, run_scenario, states, wait_for
 
 
 def page_back(wizard, killed):
     """The page that the window loaded again, once AT-SPI shows it."""
-    def shown():
-        document = wizard._shown_document()
-        if document is None:
-            return None
-        wizard.document = document
-        return (status(wizard) or "").startswith(RESTARTED)
-    return bool(killed) and bool(wait_for(shown, timeout=30))
+    return bool(killed) and back_saying(wizard, lambda said: said.startswith(RESTARTED))
 
 
 def answer_dialog(dialog, path):
@@ -48,32 +40,29 @@ def closed_without_asking(wizard):
     return wait_for(ended_or_asked, timeout=30) == "ended"
 
 
+def save_during_restart(saved, wizard, record):
+    """Saves to `saved` through a dialog that outlives the page that opened it."""
+    press(wizard, "toggle button", "Windows")
+    go_to(wizard, "URL / SiteTag Import")
+    type_into(wizard, "entry", "URL / SiteTag", "vpn.example.com")
+    go_to(wizard, "Review & Finish")
+    press(wizard, "push button", "Create Config!")
+    dialog = wait_for(lambda: find(wizard.application, "file chooser", "Save File"))
+    record["dialog"] = dialog is not None
+    if dialog is None:
+        return
+    record["back"] = page_back(wizard, kill_web_processes(wizard))
+    answer_dialog(dialog, saved)
+    record["status"] = wait_for(
+        lambda: status(wizard) if status(wizard) != RESTARTED else None, timeout=30)
+    record["saved"] = saved.read_text() if saved.exists() else None
+    record["closed_without_asking"] = closed_without_asking(wizard)
+
+
 def main(args):
     folder, record_path = map(pathlib.Path, args)
-    saved = folder / "saved.tlxc"
-    record = {}
-    wizard = Wizard(Listener())  # nothing heard is needed
-    try:
-        press(wizard, "toggle button", "Windows")
-        go_to(wizard, "URL / SiteTag Import")
-        type_into(wizard, "entry", "URL / SiteTag", "vpn.example.com")
-        go_to(wizard, "Review & Finish")
-        press(wizard, "push button", "Create Config!")
-        dialog = wait_for(lambda: find(wizard.application, "file chooser", "Save File"))
-        record["dialog"] = dialog is not None
-        if dialog is None:
-            return 0
-        record["back"] = page_back(wizard, kill_web_processes(wizard))
-        answer_dialog(dialog, saved)
-        record["status"] = wait_for(
-            lambda: status(wizard) if status(wizard) != RESTARTED else None, timeout=30)
-        record["saved"] = saved.read_text() if saved.exists() else None
-        record["closed_without_asking"] = closed_without_asking(wizard)
-    finally:
-        if wizard.process.poll() is None:
-            wizard.close()
-        record_path.write_text(json.dumps(record, indent=1))
-    return 0
+    return run_scenario(record_path, functools.partial(save_during_restart, folder / "saved.tlxc"),
+                        lambda: Wizard(Listener()))  # nothing heard is needed
 
 
 if __name__ == "__main__":

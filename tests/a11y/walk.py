@@ -8,6 +8,7 @@ the wizard would. It drives the page through AT-SPI actions and AT-SPI's own key
 synthesis, answers the real save dialog through AT-SPI, saves into FOLDER,
 and writes what it heard and read as JSON to RECORD."""
 
+import functools
 import itertools
 import json
 import os
@@ -294,41 +295,31 @@ def choose_by_keys(wizard, label):
     return {"from": before, "to": heard and heard["name"]}
 
 
-def walk(os_key, when, folder, record):
-    listener = Listener()
-    if when == "early":
-        listener.register()
-    wizard = Wizard(listener)
-    record["shown"] = bool(wizard.shown)
-    try:
-        if not wizard.shown:
-            return
-        if when == "late":
-            listener.register()
-        record["first_event_s"] = first_event(wizard)
-        record["arrow"] = choose_by_keys(wizard, LABELS[os_key])
-        screens = record["screens"] = {"Welcome": snapshot(wizard)}
-        steps = record["steps"] = []
-        for title in STEPS[1:]:
-            steps.append(change_step(wizard, "Next >", title))
-            for step, field, text in PASTED:
-                if step == title:
-                    record.setdefault("pasted", []).append(paste(wizard, field, text))
-            if title == "Settings":
-                screens["Settings, unchosen"] = snapshot(wizard)
-                choose_by_action(wizard)
-            screens[title] = snapshot(wizard)
-        steps.append(change_step(wizard, "< Previous", "Settings"))
-        steps.append(change_step(wizard, "Next >", "Review & Finish"))
-        record["review"] = review(wizard)
-        record["saves"] = {
-            "cancel": save(wizard, None, "Cancel"),
-            "save": save(wizard, str(folder / ("saved-" + os_key)), "Save"),
-            "error": save(wizard, "/proc/" + os_key + "-config", "Save"),
-        }
-        record["leave_out"] = leave_out(wizard, os_key)
-    finally:
-        wizard.close()
+def walk(os_key, when, folder, wizard, record):
+    if when == "late":
+        wizard.listener.register()
+    record["first_event_s"] = first_event(wizard)
+    record["arrow"] = choose_by_keys(wizard, LABELS[os_key])
+    screens = record["screens"] = {"Welcome": snapshot(wizard)}
+    steps = record["steps"] = []
+    for title in STEPS[1:]:
+        steps.append(change_step(wizard, "Next >", title))
+        for step, field, text in PASTED:
+            if step == title:
+                record.setdefault("pasted", []).append(paste(wizard, field, text))
+        if title == "Settings":
+            screens["Settings, unchosen"] = snapshot(wizard)
+            choose_by_action(wizard)
+        screens[title] = snapshot(wizard)
+    steps.append(change_step(wizard, "< Previous", "Settings"))
+    steps.append(change_step(wizard, "Next >", "Review & Finish"))
+    record["review"] = review(wizard)
+    record["saves"] = {
+        "cancel": save(wizard, None, "Cancel"),
+        "save": save(wizard, str(folder / ("saved-" + os_key)), "Save"),
+        "error": save(wizard, "/proc/" + os_key + "-config", "Save"),
+    }
+    record["leave_out"] = leave_out(wizard, os_key)
 
 
 # A setting that only this system offers, and the system chosen after it.
@@ -386,15 +377,36 @@ def snapshot(wizard):
             "current": wizard.current_steps()}
 
 
-def main(args):
-    os_key, when, record_path, folder = args
+def run_scenario(record_path, scenario, start=None):
+    """Runs `scenario` and writes what it found as JSON to `record_path`, also
+    after a failure: what was found up to it tells the tests what went wrong.
+    With `start`, which starts a Wizard, `scenario(wizard, record)` runs once
+    the wizard's page is shown, and the wizard is closed after it; without,
+    `scenario(record)` starts what it needs. The script's exit status."""
     record = {}
+    wizard = None
     try:
-        walk(os_key, when, pathlib.Path(folder), record)
+        if start is None:
+            scenario(record)
+        else:
+            wizard = start()
+            record["shown"] = bool(wizard.shown)
+            if wizard.shown:
+                scenario(wizard, record)
     finally:
-        # What was found up to a failure tells the tests what went wrong.
+        if wizard is not None:
+            wizard.close()
         pathlib.Path(record_path).write_text(json.dumps(record, indent=1))
     return 0
+
+
+def main(args):
+    os_key, when, record_path, folder = args
+    listener = Listener()
+    if when == "early":
+        listener.register()
+    return run_scenario(record_path, functools.partial(walk, os_key, when, pathlib.Path(folder)),
+                        lambda: Wizard(listener))
 
 
 if __name__ == "__main__":
