@@ -21,14 +21,8 @@ using shell::Json;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kPermissions[] = {"core:default", "window:default"};
-constexpr shell::Grant kGrants[] = {
-    {.windows = test::kFixtureGrantedWindows, .permissions = kPermissions}};
-constexpr shell::Settings kSettings{
-    .product = test::kFixtureProduct,
-    .windows = test::kFixtureWindows,
-    .bridge = true,
-    .grants = kGrants,
-};
+constexpr shell::Grant kGrants[] = {test::fixture_grant(kPermissions)};
+constexpr shell::Settings kSettings = test::fixture_settings(kGrants);
 
 class CloseRequest : public testing::Test {
  protected:

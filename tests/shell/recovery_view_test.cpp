@@ -32,14 +32,8 @@ Json keep(test::Harness& harness, const std::string& source) {
 }
 
 constexpr std::string_view kPermissions[] = {"core:default", "dialog:default", "recovery:default"};
-constexpr shell::Grant kGrants[] = {
-    {.windows = test::kFixtureGrantedWindows, .permissions = kPermissions}};
-constexpr shell::Settings kSettings{
-    .product = test::kFixtureProduct,
-    .windows = test::kFixtureWindows,
-    .bridge = true,
-    .grants = kGrants,
-};
+constexpr shell::Grant kGrants[] = {test::fixture_grant(kPermissions)};
+constexpr shell::Settings kSettings = test::fixture_settings(kGrants);
 
 // Answers too large to keep are refused in the same words whether the page
 // sees it from their texts alone or the host finds it in their JSON text

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "shell/settings.hpp"
 
 // Settings of the fixture application that the view tests start on the
@@ -18,10 +21,15 @@ inline constexpr shell::WindowSettings kFixtureWindows[] = {{
 }};
 
 inline constexpr std::string_view kFixtureGrantedWindows[] = {"main"};
+
+// The grant of `permissions` to the fixture window.
+constexpr shell::Grant fixture_grant(std::span<const std::string_view> permissions) {
+  return {.windows = kFixtureGrantedWindows, .permissions = permissions};
+}
+
 inline constexpr std::string_view kFixturePermissions[] = {"core:default", "dialog:default",
                                                            "host:default"};
-inline constexpr shell::Grant kFixtureGrants[] = {
-    {.windows = kFixtureGrantedWindows, .permissions = kFixturePermissions}};
+inline constexpr shell::Grant kFixtureGrants[] = {fixture_grant(kFixturePermissions)};
 
 inline constexpr shell::ProductInfo kFixtureProduct = {
     .name = "Shell Fixture",
@@ -29,17 +37,18 @@ inline constexpr shell::ProductInfo kFixtureProduct = {
     .identifier = "net.tunnelix.ShellFixture",
 };
 
-inline constexpr shell::Settings kFixtureSettings{
-    .product = kFixtureProduct,
-    .windows = kFixtureWindows,
-    .bridge = true,
-    .grants = kFixtureGrants,
-};
+// The fixture application with the bridge and `grants`, which must be
+// constants as the settings keep no copy.
+constexpr shell::Settings fixture_settings(std::span<const shell::Grant> grants) {
+  return {
+      .product = kFixtureProduct,
+      .windows = kFixtureWindows,
+      .bridge = true,
+      .grants = grants,
+  };
+}
 
-inline constexpr shell::Settings kFixtureWithoutGrants{
-    .product = kFixtureProduct,
-    .windows = kFixtureWindows,
-    .bridge = true,
-};
+inline constexpr shell::Settings kFixtureSettings = fixture_settings(kFixtureGrants);
+inline constexpr shell::Settings kFixtureWithoutGrants = fixture_settings({});
 
 }  // namespace test
