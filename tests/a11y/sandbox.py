@@ -127,13 +127,9 @@ def crash(wizard, record):
     for name, text in PROXY_ANSWERS.items():
         type_into(wizard, role_of(name), name, text)
     record["before"] = {"current": wizard.current_steps(), "fields": proxy_fields(wizard)}
-    killed = web_processes(wizard.process.pid)
+    killed = kill_web_processes(wizard)
     record["killed"] = len(killed)
-    for pid in killed:
-        os.kill(pid, signal.SIGKILL)
-    wait_for(lambda: replaced(wizard, killed), timeout=30)
-    wizard.document = wait_for(wizard._shown_document, timeout=30)
-    if not wizard.document:
+    if not back_after(wizard, killed):
         return
     wait_for(lambda: status(wizard))
     record["after"] = {"current": wizard.current_steps(), "fields": proxy_fields(wizard),
@@ -148,13 +144,19 @@ def kill_web_processes(wizard):
     return killed
 
 
+def back_after(wizard, killed):
+    """The page that the window loaded again in place of the killed web
+    processes', which the wizard reads from then on; None when none came."""
+    wait_for(lambda: replaced(wizard, killed), timeout=30)
+    wizard.document = wait_for(wizard._shown_document, timeout=30)
+    return wizard.document
+
+
 def crash_twice(wizard, record):
     press(wizard, "toggle button", "Windows")
     killed = kill_web_processes(wizard)
     record["killed"] = [len(killed)]
-    wait_for(lambda: replaced(wizard, killed), timeout=30)
-    wizard.document = wait_for(wizard._shown_document, timeout=30)
-    record["back"] = bool(wizard.document and wait_for(lambda: status(wizard)))
+    record["back"] = bool(back_after(wizard, killed) and wait_for(lambda: status(wizard)))
     record["killed"].append(len(kill_web_processes(wizard)))
     # A top-level window of its own; the frame still holds the dead page.
     alert = wait_for(lambda: next((a for a in wizard.application if a.getRoleName() == "alert"),
