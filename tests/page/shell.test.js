@@ -90,7 +90,7 @@ test('the skeleton loads its style sheet and its plain scripts in order', async 
       ['assets/reader.js', ''], ['assets/documents.js', ''], ['assets/tasks.js', ''],
       ['assets/elements.js', ''], ['assets/marked-text.js', ''], ['assets/document-view.js', ''],
       ['assets/notes-view.js', ''], ['assets/session.js', ''], ['assets/kept-form.js', ''],
-      ['assets/app.js', ''], ['assets/keep.js', '']],
+      ['assets/keep.js', ''], ['assets/app.js', '']],
     prev: ['nav-btn', '< Previous'],
     next: ['nav-btn primary'],
     footer: ['status', 'nav'],
@@ -110,11 +110,11 @@ test('the scripts publish their frozen objects and nothing else', async (t) => {
   });
   assert.deepEqual(added, [['TLXAnswers', true], ['TLXBuilder', true], ['TLXCards', true],
     ['TLXChanges', true], ['TLXCharacters', true], ['TLXDocumentView', true], ['TLXDocuments', true],
-    ['TLXElements', true], ['TLXHostNames', true], ['TLXJson', true], ['TLXKeptForm', true],
+    ['TLXElements', true], ['TLXHostNames', true], ['TLXJson', true], ['TLXKeep', true], ['TLXKeptForm', true],
     ['TLXLists', true], ['TLXMarkedText', true], ['TLXMarks', true], ['TLXNotesView', true],
     ['TLXPlist', true], ['TLXPlistReader', true], ['TLXReader', true], ['TLXRefusals', true],
-    ['TLXReviewNotes', true], ['TLXSession', true], ['TLXSteps', true], ['TLXTasks', true], ['TLX_DATA', true],
-    ['TLX_WIZARD', true]]);
+    ['TLXReviewNotes', true], ['TLXSession', true], ['TLXSteps', true], ['TLXTasks', true],
+    ['TLX_DATA', true]]);
 });
 
 test('the first screen is Welcome with Previous hidden and Next disabled', async (t) => {

@@ -1115,15 +1115,6 @@
       'would be lost: ' + failureText(reason) + '.'));
   }
 
-  window.TLX_WIZARD = Object.freeze({
-    snapshot: answersSnapshot,
-    restore: restoreAnswers,
-    agreesToRestore,
-    restartedWithoutAnswers,
-    answersNotKept,
-    onChange: (listener) => changeListeners.push(listener),
-  });
-
   // ---- Start -------------------------------------------------------------
 
   window.addEventListener('DOMContentLoaded', () => {
@@ -1143,5 +1134,13 @@
     });
     render();
     openStartFile();
+    TLXKeep.attach({
+      snapshot: answersSnapshot,
+      restore: restoreAnswers,
+      agreesToRestore,
+      restartedWithoutAnswers,
+      answersNotKept,
+      onChange: (listener) => changeListeners.push(listener),
+    });
   });
 })();
