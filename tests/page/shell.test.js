@@ -55,7 +55,8 @@ test('the page directory holds exactly the page files', () => {
     'assets/host-names.js', 'assets/json-check.js', 'assets/keep.js', 'assets/kept-form.js',
     'assets/lists.js', 'assets/marked-text.js', 'assets/marks.js', 'assets/notes-view.js',
     'assets/opening.js', 'assets/plist-reader.js', 'assets/plist.js', 'assets/reader.js',
-    'assets/refusals.js', 'assets/review-notes.js', 'assets/session.js', 'assets/steps.js',
+    'assets/refusals.js', 'assets/restore.js', 'assets/review-notes.js', 'assets/saving.js',
+    'assets/session.js', 'assets/steps.js',
     'assets/styles.css', 'assets/tasks.js', 'index.html',
   ]);
 });
@@ -92,7 +93,7 @@ test('the skeleton loads its style sheet and its plain scripts in order', async 
       ['assets/elements.js', ''], ['assets/marked-text.js', ''], ['assets/document-view.js', ''],
       ['assets/notes-view.js', ''], ['assets/session.js', ''], ['assets/kept-form.js', ''],
       ['assets/keep.js', ''], ['assets/host-calls.js', ''], ['assets/copy.js', ''], ['assets/opening.js', ''],
-      ['assets/app.js', '']],
+      ['assets/saving.js', ''], ['assets/restore.js', ''], ['assets/app.js', '']],
     prev: ['nav-btn', '< Previous'],
     next: ['nav-btn primary'],
     footer: ['status', 'nav'],
@@ -115,8 +116,9 @@ test('the scripts publish their frozen objects and nothing else', async (t) => {
     ['TLXDocuments', true], ['TLXElements', true], ['TLXHostCalls', true], ['TLXHostNames', true],
     ['TLXJson', true], ['TLXKeep', true], ['TLXKeptForm', true], ['TLXLists', true], ['TLXMarkedText', true],
     ['TLXMarks', true], ['TLXNotesView', true], ['TLXOpening', true], ['TLXPlist', true],
-    ['TLXPlistReader', true], ['TLXReader', true], ['TLXRefusals', true], ['TLXReviewNotes', true],
-    ['TLXSession', true], ['TLXSteps', true], ['TLXTasks', true], ['TLX_DATA', true]]);
+    ['TLXPlistReader', true], ['TLXReader', true], ['TLXRefusals', true], ['TLXRestore', true],
+    ['TLXReviewNotes', true], ['TLXSaving', true], ['TLXSession', true], ['TLXSteps', true],
+    ['TLXTasks', true], ['TLX_DATA', true]]);
 });
 
 test('the first screen is Welcome with Previous hidden and Next disabled', async (t) => {

@@ -1,13 +1,10 @@
-// Wizard engine: state, steps, rendering, the two documents and saving.
+// Wizard engine: the answers, the steps and their drawing; it lends what the
+// page's other scripts need through their attach calls.
 (function () {
   'use strict';
 
-  const {
-    MAX_PROFILES, MAX_PROXIES, emptyProfile, emptyProxy, emptyAnswers, emptyCards, toPlain, fromPlain,
-  } = TLXAnswers;
-  const { couldNotOpen } = TLXRefusals;
+  const { MAX_PROFILES, MAX_PROXIES, emptyProfile, emptyProxy, emptyAnswers, toPlain, fromPlain } = TLXAnswers;
   const { el } = TLXElements;
-  const { hostCore, failureText, reasonOf } = TLXHostCalls;
 
   const OS_CHOICES = [
     { key: 'windows', label: 'Windows', selectable: true },
@@ -51,6 +48,12 @@
   function setStatus(msg) {
     const status = byId('status');
     if (status) status.replaceChildren(...statusMessage(msg));
+  }
+
+  // Said after whatever the status says already.
+  function appendStatus(msg) {
+    const status = byId('status');
+    if (status) status.append(...statusMessage(msg));
   }
 
   // WebKitGTK tells assistive technology about a node added to a live region
@@ -126,6 +129,9 @@
     answersChanged();
   }
 
+  // Called at each change of the answers: keep.js hands them to the host.
+  const changeListeners = [];
+
   function answersChanged() {
     changeListeners.forEach((listener) => listener());
   }
@@ -133,7 +139,7 @@
   function goNext() {
     if (!steps[current].canNext()) return;
     if (current === steps.length - 1) {
-      runTask(createConfig, savingFailed);
+      runTask(TLXSaving.createConfig, TLXSaving.savingFailed);
       return;
     }
     current += 1;
@@ -561,85 +567,18 @@
     setStatus('Left out ' + note.leaveOut.label + '.');
   }
 
-  // ---- Saving ------------------------------------------------------------
+  // ---- Tasks -------------------------------------------------------------
 
   // A task that nobody awaits ends in a status whatever fails in it, never
   // in a half-drawn step with nothing said. It starts at once, as a call
   // would.
   function runTask(task, failedStatus) {
-    new Promise((resolve) => resolve(task())).catch((failure) => setStatus(failedStatus(reasonOf(failure))));
-  }
-
-  // The object URL outlives the click: the browser fetches it after click()
-  // returns, so it is released later rather than at once.
-  const DOWNLOAD_URL_LIFETIME_MS = 60000;
-
-  function offerDownload(content, name) {
-    const blob = new Blob([content], { type: 'application/octet-stream' });
-    const url = URL.createObjectURL(blob);
-    const link = el('a', { href: url, download: name });
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_URL_LIFETIME_MS);
-    setStatus('Downloaded ' + name + ' (browser mode).');
-  }
-
-  // While the host saves: the mark of the answers being saved.
-  let saving = null;
-
-  function savingFailed(reason) {
-    return 'Error saving: ' + reason;
-  }
-
-  function saveAnswered(path) {
-    return path ? 'Saved to: ' + path : 'Save cancelled.';
+    new Promise((resolve) => resolve(task()))
+      .catch((failure) => setStatus(failedStatus(TLXHostCalls.reasonOf(failure))));
   }
 
   function couldNotShowReview(reason) {
     return 'Could not show the document: ' + reason + '.';
-  }
-
-  // Resolves true once the document was saved (or offered as a download);
-  // whatever fails ends in a status and false.
-  async function createConfig() {
-    try {
-      return await saveDocument();
-    } catch (failure) {
-      setStatus(savingFailed(reasonOf(failure)));
-      return false;
-    }
-  }
-
-  async function saveDocument() {
-    const content = TLXBuilder.build(state);
-    const name = saveName();
-    const answers = TLXSession.mark();
-    const core = hostCore();
-    if (!core) {
-      offerDownload(content, name);
-      TLXSession.settle(answers);
-      answersChanged();
-      return true;
-    }
-    // Kept with the answers: a page restarted meanwhile asks the host how
-    // the save ended, as its answer goes to this page.
-    saving = answers;
-    answersChanged();
-    try {
-      return await TLXHostCalls.withPanel(async () => {
-        const answer = await core.invoke('save_config', saveArguments(content, name));
-        setStatus(saveAnswered(answer));
-        if (answer) TLXSession.settle(answers);
-        return Boolean(answer);
-      });
-    } catch (failure) {
-      setStatus(savingFailed(failureText(failure)));
-      return false;
-    } finally {
-      saving = null;
-      answersChanged();
-    }
   }
 
   // ---- Opening a saved document ------------------------------------------
@@ -685,8 +624,18 @@
       current = before.current;
       TLXSession.settleAs(before.saved);
       render();
-      setStatus(couldNotOpen(file.name, reasonOf(failure)));
+      setStatus(TLXRefusals.couldNotOpen(file.name, TLXHostCalls.reasonOf(failure)));
     }
+  }
+
+  // Kept answers, and the file they were opened from, back in place, on
+  // their step.
+  function showKept(answers, file, step) {
+    Object.assign(state, answers);
+    opened = file;
+    current = Math.min(Math.max(step, 0), steps.length - 1);
+    render();
+    focusStepHeading();
   }
 
   // A stored value that is none of the options (only an opened file can hold
@@ -699,135 +648,10 @@
     return setting.options.concat({ value, label: visible ? value : JSON.stringify(value) });
   }
 
-  // Saving replaces the opened file unless the platform now writes the other
-  // kind of document.
-  function opensAsSaved() {
-    return opened !== null && opened.name.toLowerCase().endsWith(platform().ext);
-  }
-
-  function saveName() {
-    return opensAsSaved() ? opened.name : platform().defaultName;
-  }
-
-  // The host offers the document's type, adds its extension to a name typed
-  // without one, and makes a new file that holds a password for its owner
-  // alone.
-  function saveArguments(content, name) {
-    const args = { content, defaultName: name };
-    if (opensAsSaved() && opened.folder !== null) args.defaultFolder = opened.folder;
-    args.extension = platform().ext.slice(1);
-    if (TLXBuilder.holdsPassword(state)) args.ownerOnly = true;
-    return args;
-  }
-
   // An opened file (or null) as the notes take it: its name and the answers
   // it gave.
   function asOpened(file) {
     return file && { name: file.name, answers: fromPlain(file.answers) };
-  }
-
-  // ---- Keeping the answers -----------------------------------------------
-
-  // The step and the answers as plain data, which the host keeps while the
-  // page runs (keep.js): a page whose process ended comes back with them.
-  const changeListeners = [];
-
-  const RESTARTED = 'The page stopped unexpectedly and was restarted; ';
-  const KEPT = RESTARTED + 'your answers were kept.';
-  const SAVE_UNTOLD = 'A save was under way, and the page cannot tell whether it ended: save again to be sure.';
-
-  function answersSnapshot() {
-    const empty = emptyCards();
-    return {
-      step: current,
-      answers: TLXKeptForm.pack(state, empty),
-      opened: opened && {
-        name: opened.name,
-        folder: opened.folder,
-        notKept: opened.notKept,
-        answers: TLXKeptForm.difference(opened.answers, state, empty),
-      },
-      saved: TLXSession.savedMark(),
-      saving,
-    };
-  }
-
-  const RESTORE = 1;
-
-  function agreesToRestore() {
-    const text = 'Restore the answers from the last session?';
-    const question = { text, buttons: ['Discard', 'Restore'], defaultButton: RESTORE, cancelButton: 0 };
-    return TLXSession.ask(question, { text, ok: RESTORE }).then((answer) => answer === RESTORE);
-  }
-
-  // `unsaved`: the answers count as unsaved whatever they were; `passwords`:
-  // those that were kept apart from the snapshot, none when it was on disk.
-  function restoreAnswers(snapshot, { unsaved = false, passwords } = {}) {
-    const withoutPassword = TLXKeptForm.withPasswords(snapshot, passwords);
-    const answers = fromPlain(TLXKeptForm.unpack(snapshot.answers));
-    const was = snapshot.opened;
-    const openedAnswers = was && toPlain(fromPlain(TLXKeptForm.undo(answers, was.answers)));
-    Object.assign(state, answers);
-    opened = was && { name: was.name, folder: was.folder, notKept: was.notKept, answers: openedAnswers };
-    if (!unsaved) TLXSession.settleAs(snapshot.saved);
-    current = Math.min(Math.max(Number(snapshot.step) || 0, 0), steps.length - 1);
-    render();
-    focusStepHeading();
-    setStatus(unsaved ? restoredFromFile(withoutPassword) : KEPT);
-    const savingMark = typeof snapshot.saving === 'string' ? snapshot.saving : null;
-    if (!unsaved && savingMark) runTask(() => tellSaveOutcome(savingMark), () => KEPT + ' ' + SAVE_UNTOLD);
-  }
-
-  // `withoutPassword`: the numbers of the proxies whose password is gone.
-  function passwordsNotKept(withoutPassword) {
-    if (withoutPassword.length === 0) return '';
-    const one = withoutPassword.length === 1;
-    return '; the ' + (one ? 'password of ' : 'passwords of ') +
-      TLXReviewNotes.cardsNamed('Proxy', withoutPassword) +
-      (one ? ' was not kept on disk: enter it again' : ' were not kept on disk: enter them again');
-  }
-
-  function restoredFromFile(withoutPassword) {
-    return 'Restored the answers from the last session' + passwordsNotKept(withoutPassword) + '.';
-  }
-
-  // The save under way when the page ended answered that page; the host
-  // tells how it ended (null: it knows of none), waiting while it is under
-  // way. Saved, the answers it saved count as saved.
-  async function tellSaveOutcome(savingMark) {
-    saving = savingMark;
-    answersChanged();
-    const core = hostCore();
-    let outcome = null;
-    try {
-      outcome = core && await core.invoke('save_outcome');
-    } catch {
-      // A host that cannot tell leaves it untold.
-    }
-    saving = null;
-    const told = outcome !== null && typeof outcome === 'object';
-    if (told && 'answer' in outcome && outcome.answer) TLXSession.settleAs(savingMark);
-    setStatus(KEPT + ' ' + outcomeText(told ? outcome : {}));
-    answersChanged();
-  }
-
-  function outcomeText(outcome) {
-    if ('error' in outcome) return savingFailed(failureText(outcome.error));
-    if ('answer' in outcome) return saveAnswered(outcome.answer);
-    return SAVE_UNTOLD;
-  }
-
-  // The host had no answers to give back: they could not be kept.
-  function restartedWithoutAnswers() {
-    setStatus(RESTARTED + 'your answers could not be kept.');
-  }
-
-  // Said after whatever the status says already: a file just opened can be
-  // the reason.
-  function answersNotKept(reason) {
-    const status = byId('status');
-    if (status) status.append(...statusMessage('Should the page stop unexpectedly, these answers ' +
-      'would be lost: ' + failureText(reason) + '.'));
   }
 
   // ---- Start -------------------------------------------------------------
@@ -836,26 +660,28 @@
     byId('next').addEventListener('click', goNext);
     byId('prev').addEventListener('click', goPrev);
     TLXOpening.attach({ answers: () => state, takeOpened, setStatus, runTask });
+    TLXSaving.attach({ answers: () => state, platform, opened: () => opened, setStatus, changed: answersChanged });
     TLXSession.attach({
       answers: () => state,
       hasPlatform: () => state.os !== null,
       onReview: () => current === steps.length - 1,
       showReview,
       startOver,
-      createConfig,
+      createConfig: TLXSaving.createConfig,
       open: TLXOpening.startOpen,
       openHandedOver: TLXOpening.openStartFile,
       setStatus,
     });
     render();
     TLXOpening.openStartFile();
-    TLXKeep.attach({
-      snapshot: answersSnapshot,
-      restore: restoreAnswers,
-      agreesToRestore,
-      restartedWithoutAnswers,
-      answersNotKept,
-      onChange: (listener) => changeListeners.push(listener),
-    });
+    TLXRestore.attach({
+      answers: () => state,
+      opened: () => opened,
+      step: () => current,
+      show: showKept,
+      setStatus,
+      appendStatus,
+      runTask,
+    }, (listener) => changeListeners.push(listener));
   });
 })();
