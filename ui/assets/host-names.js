@@ -45,19 +45,25 @@
     return values.every((value) => value <= 255) && last < 256 ** (5 - parts.length);
   }
 
+  // Four decimal parts without leading zeros, as the end of an IPv6 address.
+  function isEmbeddedIPv4(text) {
+    const parts = text.split('.');
+    return parts.length === 4 && parts.every((part) => /^(?:0|[1-9][0-9]{0,2})$/.test(part) && Number(part) <= 255);
+  }
+
+  // Eight groups of up to four hexadecimal digits, the last two of which
+  // may be an IPv4 address, or fewer around one "::".
   function isIPv6(text) {
-    const pieces = text.split('::');
-    if (pieces.length > 2) return false;
-    const groups = (piece) => (piece === '' ? [] : piece.split(':'));
-    const all = pieces.flatMap(groups);
-    const last = all[all.length - 1] || '';
+    const halves = text.split('::');
+    if (halves.length > 2) return false;
+    const groups = halves.flatMap((half) => (half === '' ? [] : half.split(':')));
+    const last = groups[groups.length - 1] || '';
     const withIPv4 = last.includes('.');
-    if (withIPv4 && !(/^[0-9.]+$/.test(last) && last.split('.').every((part) => /^(?:0|[1-9][0-9]{0,2})$/.test(part) &&
-      Number(part) <= 255) && last.split('.').length === 4)) return false;
-    const hex = withIPv4 ? all.slice(0, -1) : all;
+    if (withIPv4 && !isEmbeddedIPv4(last)) return false;
+    const hex = withIPv4 ? groups.slice(0, -1) : groups;
     if (!hex.every((group) => /^[0-9A-Fa-f]{1,4}$/.test(group))) return false;
     const count = hex.length + (withIPv4 ? 2 : 0);
-    return pieces.length === 2 ? count < 8 : count === 8;
+    return halves.length === 2 ? count < 8 : count === 8;
   }
 
   function percentDecoded(host) {
