@@ -37,7 +37,7 @@
     return true;
   }
 
-  // ---- Elements ----------------------------------------------------------
+  // ---- Elements and the status line -------------------------------------
 
   function byId(id) {
     return document.getElementById(id);
@@ -458,6 +458,16 @@
       isDefault ? 'default' : '');
   }
 
+  // A stored value that is none of the options (only an opened file can hold
+  // one) shows as one more chosen option, so it can be seen and replaced.
+  function shownOptions(setting) {
+    if (!state.settings.has(setting.key)) return setting.options;
+    const value = state.settings.get(setting.key);
+    if (setting.options.some((option) => option.value === value)) return setting.options;
+    const visible = typeof value === 'string' && value.trim() !== '';
+    return setting.options.concat({ value, label: visible ? value : JSON.stringify(value) });
+  }
+
   function renderSettings(body) {
     const entry = platform();
     body.appendChild(el('h1', { text: 'Settings' }));
@@ -526,7 +536,7 @@
     if (copyRow) await renderNotesLater(copyRow);
   }
 
-  // ---- Review: copying and notes -----------------------------------------
+  // ---- Review: notes ----------------------------------------------------
 
   // The notes are made in review-notes.js. "Leave out" is the one note that
   // changes an answer; the notes are then redrawn in place and the focus
@@ -583,9 +593,7 @@
     return 'Could not show the document: ' + reason + '.';
   }
 
-  // ---- Opening a saved document ------------------------------------------
-
-  // ---- Opening a saved document ------------------------------------------
+  // ---- The file opened (opening.js) and kept answers (restore.js) --------
 
   // The file opened last: its name, its folder (none for a file dropped or
   // picked in a browser, which has no path), the places left out of it and
@@ -638,16 +646,6 @@
     current = Math.min(Math.max(step, 0), steps.length - 1);
     render();
     focusStepHeading();
-  }
-
-  // A stored value that is none of the options (only an opened file can hold
-  // one) shows as one more chosen option, so it can be seen and replaced.
-  function shownOptions(setting) {
-    if (!state.settings.has(setting.key)) return setting.options;
-    const value = state.settings.get(setting.key);
-    if (setting.options.some((option) => option.value === value)) return setting.options;
-    const visible = typeof value === 'string' && value.trim() !== '';
-    return setting.options.concat({ value, label: visible ? value : JSON.stringify(value) });
   }
 
   // ---- Start -------------------------------------------------------------
