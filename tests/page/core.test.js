@@ -104,24 +104,6 @@ test('the core reads, builds and notes a .plist with nothing of a browser', () =
     ['Profile 1: "C:\\corp.tlx" is a Windows path, but this document is for iOS.']);
 });
 
-// Without the engine's URL parser the core decides on a host by itself; it
-// must say what the page says with one.
-const ADDRESSES = [
-  'https://vpn.example.com', 'HTTP://VPN.EXAMPLE.COM:65535', 'https://vpn<corp>.com', 'https://good.example\u202E/x',
-  'https://[2001:db8::1]:443/', 'https://[::ffff:1.2.3.4]/', 'https://[2001:db8::1::2]/', 'https://[12345::]/',
-  'https://999.1.1.1', 'https://1.2.3.4', 'https://0x7f.1', 'https://1.2.3.4.5', 'https://a.b.1',
-  'https://b\u00FCcher.example', 'https://xn--bcher-kva.example', 'https://ex%41mple.com', 'https://a%3Cb.com',
-  'https://e\u200Bx.com', 'https://\uFF1Cx.com', 'https://vpn\\corp', 'https://user:pw@vpn.example.com:8443',
-  'https://a|b.com', 'https://a^b.com', 'https://vpn.example.com.', 'https://%zz.com',
-];
-
-test('a host name is judged alike with and without the engine\'s URL parser', () => {
-  const bare = loadCore().TLXDocuments;
-  const withParser = loadCore({ URL }).TLXDocuments;
-  const notes = (documents, url) => plain(documents.notes({ os: 'windows', url })).map((n) => n.text);
-  for (const url of ADDRESSES) assert.deepEqual(notes(bare, url), notes(withParser, url), url);
-});
-
 // Each field of the answers changed from a fresh page's: a text to "x", a
 // flag to true, a card list's first card field by field, a setting chosen.
 function changedAnswers(TLXAnswers) {

@@ -1,17 +1,14 @@
 // Whether the host of an http or https address is one that a URL parser
 // takes. The engine's own parser decides where there is one (every
-// browser); an engine with ECMAScript alone gets the same rules for hosts
-// in ASCII, and for others the refusals of the characters that no host may
-// hold once mapped.
+// browser); an engine with ECMAScript alone gets the same rules: an IPv6
+// address in brackets, else a domain mapped (domain-labels.js) that holds no
+// character a domain may not, and that is an IPv4 address if it ends in a
+// number.
 (function () {
   'use strict';
 
   // Characters that no domain may hold, after mapping.
   const FORBIDDEN = /[\u0000-\u0020#%/:<>?@[\\\]^|\u007F]/;
-  // Characters that mapping a host name drops.
-  const IGNORED = /[\u00AD\u034F\u180B-\u180D\u200B\u2060\uFE00-\uFE0F\uFEFF]/gu;
-  const UNMAPPABLE = /[\p{Cc}\p{Cf}\p{Cs}\p{Co}\p{Cn}\p{Z}]/u;
-  const MARK_FIRST = /(?:^|\.)\p{M}/u;
   const IPV4_PART = /^(?:0[xX][0-9A-Fa-f]*|0[0-7]*|[1-9][0-9]*)$/;
 
   function parsedByEngine(url) {
@@ -78,9 +75,8 @@
     if (host.startsWith('[')) return host.endsWith(']') && isIPv6(host.slice(1, -1));
     const decoded = percentDecoded(host);
     if (decoded === null) return false;
-    const mapped = decoded.normalize('NFKC').toLowerCase().replace(IGNORED, '');
-    if (UNMAPPABLE.test(mapped.replace(/[\u0000-\u007F]/g, '')) || MARK_FIRST.test(mapped)) return false;
-    if (mapped === '' || FORBIDDEN.test(mapped)) return false;
+    const mapped = TLXDomainLabels.mapped(decoded);
+    if (mapped === null || mapped === '' || FORBIDDEN.test(mapped)) return false;
     return !endsInNumber(mapped) || isIPv4(mapped);
   }
 
