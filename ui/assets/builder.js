@@ -14,26 +14,30 @@
     return copy;
   }
 
-  function collectProfiles(answers) {
-    const withKillSwitch = TLX_DATA.platforms[answers.os].killSwitch;
+  // The entry of each card that the document writes, as `entryOf(texts,
+  // record)` makes it of the card's trimmed texts.
+  function collectCards(records, textsOf, entryOf) {
     const entries = [];
-    for (const record of answers.profiles) {
-      const texts = profileTexts(record);
-      if (!texts) continue;
-      const entry = {};
-      if (texts.name) entry.profile_name = texts.name;
-      if (texts.path) entry.profile_path = texts.path;
-      if (withKillSwitch && record.killSwitch === true) entry.kill_switch = true;
-      entries.push(entry);
+    for (const record of records) {
+      const texts = textsOf(record);
+      if (texts) entries.push(entryOf(texts, record));
     }
     return entries;
   }
 
+  function collectProfiles(answers) {
+    const withKillSwitch = TLX_DATA.platforms[answers.os].killSwitch;
+    return collectCards(answers.profiles, profileTexts, (texts, record) => {
+      const entry = {};
+      if (texts.name) entry.profile_name = texts.name;
+      if (texts.path) entry.profile_path = texts.path;
+      if (withKillSwitch && record.killSwitch === true) entry.kill_switch = true;
+      return entry;
+    });
+  }
+
   function collectProxies(answers) {
-    const entries = [];
-    for (const record of answers.proxies) {
-      const texts = proxyTexts(record);
-      if (!texts) continue;
+    return collectCards(answers.proxies, proxyTexts, (texts, record) => {
       const entry = {};
       if (texts.name) entry.proxy_name = texts.name;
       if (texts.host) entry.proxy_host = texts.host;
@@ -41,9 +45,8 @@
       entry.basic_auth = record.basicAuth === true;
       if (texts.username) entry.proxy_username = texts.username;
       if (texts.password) entry.proxy_password = texts.password;
-      entries.push(entry);
-    }
-    return entries;
+      return entry;
+    });
   }
 
   // JSON.stringify's two-space form is the document's layout. It writes a lone
