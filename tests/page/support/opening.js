@@ -18,9 +18,11 @@ function hostFile(path, content) {
 
 // Drops files on `target` as a file manager would: each file is
 // { name, text } or { name, bytes } (an array of byte values). Tells whether
-// the page took the drag over and the drop.
+// the page took the drag over and the drop. Only the page's own script is
+// used, so that it runs in every engine's driver.
 async function dropFiles(page, files, target = '#step-body') {
-  return page.locator(target).first().evaluate((element, list) => {
+  return page.evaluate(([selector, list]) => {
+    const element = document.querySelector(selector);
     const transfer = new DataTransfer();
     for (const file of list) {
       const part = file.bytes ? new Uint8Array(file.bytes) : file.text;
@@ -32,7 +34,7 @@ async function dropFiles(page, files, target = '#step-body') {
       return event.defaultPrevented;
     };
     return { dragover: fire('dragenter') && fire('dragover'), drop: fire('drop') };
-  }, files);
+  }, [target, files]);
 }
 
 // Opens the browser's file chooser with `open` (a function that clicks or

@@ -1,0 +1,65 @@
+'use strict';
+// The single page file opened from disk in Firefox: the six steps give both
+// worked examples byte for byte, each saved as a download, and documents
+// open through the file chooser and by a drop, with their notes.
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { test } = require('node:test');
+const { singlePageUrl } = require('./support/built');
+const e = require('./support/expected');
+const { statusIs, useFirefox } = require('./support/firefox');
+const o = require('./support/opening');
+const w = require('./support/wizard');
+
+const firefox = useFirefox({ address: singlePageUrl });
+// A download that never ends fails the test rather than holding up the suite.
+const LIMIT = { timeout: 60000 };
+
+const EXAMPLES = [
+  ['Windows', e.GLOBAL_CONFIG_ANSWERS, e.GLOBAL_CONFIG_EXAMPLE, 'global-config.tlxc'],
+  ['iOS', e.APP_CONFIG_ANSWERS, e.APP_CONFIG_EXAMPLE, 'ios-app-config.plist'],
+];
+
+for (const [name, answers, expected, fileName] of EXAMPLES) {
+  test(`${name}: the worked example, entered through the six steps, is reviewed and downloaded as written`, LIMIT, async (t) => {
+    const page = await firefox.open(t, { clock: e.APP_CONFIG_MOMENT });
+    const [entered] = await w.enterEach(page, [answers]);
+    assert.equal(entered.text, expected);
+    await page.click('#next');
+    assert.equal(await firefox.downloaded(fileName), expected);
+    await statusIs(page, `Downloaded ${fileName} (browser mode).`);
+  });
+}
+
+const NOTED = JSON.stringify({
+  settings: { 'enable-dco': true },
+  proxies: [{ proxy_name: 'Office', basic_auth: false }],
+}, null, 2);
+
+async function shown(page) {
+  return page.evaluate(() => ({
+    document: document.querySelector('pre.output').textContent,
+    notes: Array.from(document.querySelectorAll('.review-notes li .note-text'), (note) => note.textContent),
+  }));
+}
+
+test('a document opens through the file chooser and another by a drop, each with its notes', LIMIT, async (t) => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'firefox-open-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  const file = path.join(dir, 'corp.tlxc');
+  fs.writeFileSync(file, NOTED);
+  const page = await firefox.open(t, { clock: e.APP_CONFIG_MOMENT });
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('.open-config')]);
+  await chooser.accept([file]);
+  await statusIs(page, 'Opened corp.tlxc.');
+  assert.deepEqual(await shown(page), { document: NOTED, notes: ['Proxy 1 has no address.'] });
+
+  page.on('dialog', (dialog) => dialog.accept());
+  await page.click('#prev');
+  assert.deepEqual(await o.dropFiles(page, [{ name: 'ios-app-config.plist', text: e.APP_CONFIG_EXAMPLE }]),
+    { dragover: true, drop: true });
+  await statusIs(page, 'Opened ios-app-config.plist.');
+  assert.deepEqual(await shown(page), { document: e.APP_CONFIG_EXAMPLE, notes: [] });
+});
