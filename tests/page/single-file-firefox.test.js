@@ -33,33 +33,21 @@ for (const [name, answers, expected, fileName] of EXAMPLES) {
   });
 }
 
-const NOTED = JSON.stringify({
-  settings: { 'enable-dco': true },
-  proxies: [{ proxy_name: 'Office', basic_auth: false }],
-}, null, 2);
-
-async function shown(page) {
-  return page.evaluate(() => ({
-    document: document.querySelector('pre.output').textContent,
-    notes: Array.from(document.querySelectorAll('.review-notes li .note-text'), (note) => note.textContent),
-  }));
-}
-
 test('a document opens through the file chooser and another by a drop, each with its notes', LIMIT, async (t) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'firefox-open-'));
   t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
   const file = path.join(dir, 'corp.tlxc');
-  fs.writeFileSync(file, NOTED);
+  fs.writeFileSync(file, e.NOTED_DOCUMENT);
   const page = await firefox.open(t, { clock: e.APP_CONFIG_MOMENT });
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('.open-config')]);
   await chooser.accept([file]);
-  await statusIs(page, 'Opened corp.tlxc.');
-  assert.deepEqual(await shown(page), { document: NOTED, notes: ['Proxy 1 has no address.'] });
+  assert.deepEqual(await page.evaluate(o.reviewInPage, { status: 'Opened corp.tlxc.' }),
+    { document: e.NOTED_DOCUMENT, notes: e.NOTED_DOCUMENT_NOTES });
 
   page.on('dialog', (dialog) => dialog.accept());
   await page.click('#prev');
   assert.deepEqual(await o.dropFiles(page, [{ name: 'ios-app-config.plist', text: e.APP_CONFIG_EXAMPLE }]),
     { dragover: true, drop: true });
-  await statusIs(page, 'Opened ios-app-config.plist.');
-  assert.deepEqual(await shown(page), { document: e.APP_CONFIG_EXAMPLE, notes: [] });
+  assert.deepEqual(await page.evaluate(o.reviewInPage, { status: 'Opened ios-app-config.plist.' }),
+    { document: e.APP_CONFIG_EXAMPLE, notes: [] });
 });

@@ -30,26 +30,18 @@ for (const [name, answers, expected, fileName] of EXAMPLES) {
   });
 }
 
-// A Windows document with a proxy of a name alone, which has a note.
-const NOTED = JSON.stringify({
-  settings: { 'enable-dco': true },
-  proxies: [{ proxy_name: 'Office', basic_auth: false }],
-}, null, 2);
-
 test('a document opens through the file chooser and another by a drop, each with its notes', async (t) => {
   const page = await browser.open(t, { clock: e.APP_CONFIG_MOMENT });
-  await o.chooseInBrowser(page, () => page.click('.open-config'), { name: 'corp.tlxc', text: NOTED });
-  await w.waitForStatus(page, 'Opened corp.tlxc.');
-  assert.equal(await page.locator('pre.output').textContent(), NOTED);
-  assert.deepEqual(await page.locator('.review-notes li .note-text').allTextContents(),
-    ['Proxy 1 has no address.']);
+  await o.chooseInBrowser(page, () => page.click('.open-config'),
+    { name: 'corp.tlxc', text: e.NOTED_DOCUMENT });
+  assert.deepEqual(await page.evaluate(o.reviewInPage, { status: 'Opened corp.tlxc.' }),
+    { document: e.NOTED_DOCUMENT, notes: e.NOTED_DOCUMENT_NOTES });
 
   const questions = o.answerDialogs(page, true);
   await w.goToStep(page, 'Welcome');
   assert.deepEqual(await o.dropFiles(page, [{ name: 'ios-app-config.plist', text: e.APP_CONFIG_EXAMPLE }]),
     { dragover: true, drop: true });
-  await w.waitForStatus(page, 'Opened ios-app-config.plist.');
+  assert.deepEqual(await page.evaluate(o.reviewInPage, { status: 'Opened ios-app-config.plist.' }),
+    { document: e.APP_CONFIG_EXAMPLE, notes: [] });
   assert.equal(questions.length, 1, 'the answers of the first document were to be replaced');
-  assert.equal(await page.locator('pre.output').textContent(), e.APP_CONFIG_EXAMPLE);
-  assert.equal(await page.locator('.review-notes').count(), 0);
 });

@@ -118,6 +118,13 @@ const APP_CONFIG_ANSWERS = {
   settings: [['theme', 'dark'], ['user-restrictions (lock managed settings)', 'Yes'], ['battery-saver', 'Yes']],
 };
 
+// A Windows document whose one proxy has a name alone, and Review's note on it.
+const NOTED_DOCUMENT = JSON.stringify({
+  settings: { 'enable-dco': true },
+  proxies: [{ proxy_name: 'Office', basic_auth: false }],
+}, null, 2);
+const NOTED_DOCUMENT_NOTES = ['Proxy 1 has no address.'];
+
 module.exports = {
   plist,
   WRITER_EXAMPLE,
@@ -126,4 +133,6 @@ module.exports = {
   APP_CONFIG_EXAMPLE,
   APP_CONFIG_ANSWERS,
   APP_CONFIG_MOMENT,
+  NOTED_DOCUMENT,
+  NOTED_DOCUMENT_NOTES,
 };

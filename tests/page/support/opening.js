@@ -56,10 +56,23 @@ function answerDialogs(page, accept) {
   return messages;
 }
 
+// Runs in the page, through any engine's driver: once the status line reads
+// `status` and Review's notes are drawn (a frame after the list), the
+// document and the notes' texts.
+async function reviewInPage({ status }) {
+  const drawn = () => document.getElementById('status').textContent === status &&
+    (!document.querySelector('.review-notes') || document.querySelector('.review-notes li'));
+  while (!drawn()) await new Promise((resolve) => requestAnimationFrame(resolve));
+  return {
+    document: document.querySelector('pre.output').textContent,
+    notes: Array.from(document.querySelectorAll('.review-notes li .note-text'), (note) => note.textContent),
+  };
+}
+
 async function notKeptList(page) {
   return page.locator('#step-body .not-kept li').allTextContents();
 }
 
 module.exports = {
-  WAITING_HOST, answerDialogs, chooseInBrowser, dropFiles, hostFile, notKeptList, openThroughHost,
+  WAITING_HOST, answerDialogs, chooseInBrowser, dropFiles, hostFile, notKeptList, openThroughHost, reviewInPage,
 };
