@@ -19,7 +19,10 @@ function openFromWelcome() {
   document.querySelector('.open-config').click();
 }
 
-test('WebKit: the worked example is saved as a download and a document opens by the file chooser', { timeout: 60000 }, async (t) => {
+// WebKitGTK and its Xvfb are Linux's.
+const WEBKIT = { timeout: 60000, skip: process.platform !== 'linux' && 'WebKitGTK as a browser needs Linux' };
+
+test('WebKit: the worked example is saved as a download and a document opens by the file chooser', WEBKIT, async (t) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'webkit-file-'));
   t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
   const choose = path.join(dir, 'corp.tlxc');
