@@ -55,7 +55,7 @@ test('the page directory holds exactly the page files', () => {
     'assets/keep.js', 'assets/kept-form.js', 'assets/lists.js', 'assets/marked-text.js', 'assets/marks.js',
     'assets/notes-view.js', 'assets/plist-reader.js', 'assets/plist.js', 'assets/reader.js',
     'assets/refusals.js', 'assets/review-notes.js', 'assets/session.js', 'assets/steps.js',
-    'assets/styles.css', 'assets/tasks.js', 'index.html',
+    'assets/styles.css', 'assets/tab-store.js', 'assets/tasks.js', 'index.html',
   ]);
 });
 
@@ -90,7 +90,7 @@ test('the skeleton loads its style sheet and its plain scripts in order', async 
       ['assets/reader.js', ''], ['assets/documents.js', ''], ['assets/tasks.js', ''],
       ['assets/elements.js', ''], ['assets/marked-text.js', ''], ['assets/document-view.js', ''],
       ['assets/notes-view.js', ''], ['assets/session.js', ''], ['assets/kept-form.js', ''],
-      ['assets/keep.js', ''], ['assets/app.js', '']],
+      ['assets/tab-store.js', ''], ['assets/keep.js', ''], ['assets/app.js', '']],
     prev: ['nav-btn', '< Previous'],
     next: ['nav-btn primary'],
     footer: ['status', 'nav'],
@@ -113,7 +113,7 @@ test('the scripts publish their frozen objects and nothing else', async (t) => {
     ['TLXElements', true], ['TLXHostNames', true], ['TLXJson', true], ['TLXKeep', true], ['TLXKeptForm', true],
     ['TLXLists', true], ['TLXMarkedText', true], ['TLXMarks', true], ['TLXNotesView', true],
     ['TLXPlist', true], ['TLXPlistReader', true], ['TLXReader', true], ['TLXRefusals', true],
-    ['TLXReviewNotes', true], ['TLXSession', true], ['TLXSteps', true], ['TLXTasks', true],
+    ['TLXReviewNotes', true], ['TLXSession', true], ['TLXSteps', true], ['TLXTabStore', true], ['TLXTasks', true],
     ['TLX_DATA', true]]);
 });
 

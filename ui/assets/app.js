@@ -494,7 +494,11 @@
     else showDocument(output, TLXBuilder.build(state));
     if (!notesLater) renderNotes(body);
     TLXNotesView.renderNotKept(body, opened);
+    if (!hostCore() && TLXTabStore.holds()) body.appendChild(el('p', { class: 'tab-kept', text: TAB_KEPT }));
   }
+
+  const TAB_KEPT = 'In this browser the answers are kept in this tab until it is closed, so that a reload ' +
+    'keeps them; passwords are not kept.';
 
   // A long document is shown in parts: laying it all out at once kept the
   // page from answering for seconds.
@@ -1046,8 +1050,9 @@
   }
 
   // `unsaved`: the answers count as unsaved whatever they were; `passwords`:
-  // those that were kept apart from the snapshot, none when it was on disk.
-  function restoreAnswers(snapshot, { unsaved = false, passwords } = {}) {
+  // those that were kept apart from the snapshot, none when it was on disk
+  // or in the browser's tab (`inTab`).
+  function restoreAnswers(snapshot, { unsaved = false, passwords, inTab = false } = {}) {
     const withoutPassword = TLXKeptForm.withPasswords(snapshot, passwords);
     const answers = fromPlain(TLXKeptForm.unpack(snapshot.answers));
     const was = snapshot.opened;
@@ -1058,22 +1063,27 @@
     current = Math.min(Math.max(Number(snapshot.step) || 0, 0), steps.length - 1);
     render();
     focusStepHeading();
-    setStatus(unsaved ? restoredFromFile(withoutPassword) : KEPT);
+    setStatus(inTab ? restoredInTab(withoutPassword) : unsaved ? restoredFromFile(withoutPassword) : KEPT);
     const savingMark = typeof snapshot.saving === 'string' ? snapshot.saving : null;
     if (!unsaved && savingMark) runTask(() => tellSaveOutcome(savingMark), () => KEPT + ' ' + SAVE_UNTOLD);
   }
 
-  // `withoutPassword`: the numbers of the proxies whose password is gone.
-  function passwordsNotKept(withoutPassword) {
+  // `withoutPassword`: the numbers of the proxies whose password is gone;
+  // `where`: where the answers were kept without them.
+  function passwordsNotKept(withoutPassword, where) {
     if (withoutPassword.length === 0) return '';
     const one = withoutPassword.length === 1;
     return '; the ' + (one ? 'password of ' : 'passwords of ') +
       TLXReviewNotes.cardsNamed('Proxy', withoutPassword) +
-      (one ? ' was not kept on disk: enter it again' : ' were not kept on disk: enter them again');
+      (one ? ' was not kept' + where + ': enter it again' : ' were not kept' + where + ': enter them again');
   }
 
   function restoredFromFile(withoutPassword) {
-    return 'Restored the answers from the last session' + passwordsNotKept(withoutPassword) + '.';
+    return 'Restored the answers from the last session' + passwordsNotKept(withoutPassword, ' on disk') + '.';
+  }
+
+  function restoredInTab(withoutPassword) {
+    return 'Restored the answers kept in this tab' + passwordsNotKept(withoutPassword, '') + '.';
   }
 
   // The save under way when the page ended answered that page; the host
@@ -1111,8 +1121,8 @@
   // the reason.
   function answersNotKept(reason) {
     const status = byId('status');
-    if (status) status.append(...statusMessage('Should the page stop unexpectedly, these answers ' +
-      'would be lost: ' + failureText(reason) + '.'));
+    const loss = hostCore() ? 'Should the page stop unexpectedly' : 'Should this tab be reloaded';
+    if (status) status.append(...statusMessage(loss + ', these answers would be lost: ' + failureText(reason) + '.'));
   }
 
   // ---- Start -------------------------------------------------------------
@@ -1141,6 +1151,7 @@
       restartedWithoutAnswers,
       answersNotKept,
       onChange: (listener) => changeListeners.push(listener),
+      inBrowser: () => hostCore() === null,
     });
   });
 })();
