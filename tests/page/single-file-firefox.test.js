@@ -23,7 +23,8 @@ const EXAMPLES = [
 ];
 
 for (const [name, answers, expected, fileName] of EXAMPLES) {
-  test(`${name}: the worked example, entered through the six steps, is reviewed and downloaded as written`, LIMIT, async (t) => {
+  const title = `${name}: the worked example, entered through the six steps, is reviewed and downloaded as written`;
+  test(title, LIMIT, async (t) => {
     const page = await firefox.open(t, { clock: e.APP_CONFIG_MOMENT });
     const [entered] = await w.enterEach(page, [answers]);
     assert.equal(entered.text, expected);

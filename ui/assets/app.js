@@ -1112,9 +1112,10 @@
     return SAVE_UNTOLD;
   }
 
-  // The host had no answers to give back: they could not be kept.
+  // The host, or the tab, had no answers to give back that fit.
   function restartedWithoutAnswers() {
-    setStatus(RESTARTED + 'your answers could not be kept.');
+    setStatus(hostCore() ? RESTARTED + 'your answers could not be kept.'
+      : 'The answers kept in this tab could not be restored.');
   }
 
   // Said after whatever the status says already: a file just opened can be
@@ -1122,7 +1123,9 @@
   function answersNotKept(reason) {
     const status = byId('status');
     const loss = hostCore() ? 'Should the page stop unexpectedly' : 'Should this tab be reloaded';
-    if (status) status.append(...statusMessage(loss + ', these answers would be lost: ' + failureText(reason) + '.'));
+    if (status) {
+      status.append(...statusMessage(loss + ', these answers would be lost: ' + failureText(reason) + '.'));
+    }
   }
 
   // ---- Start -------------------------------------------------------------

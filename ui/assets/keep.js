@@ -19,7 +19,8 @@
   // kept, which must never drop later answers.
   let handing = Promise.resolve();
   let queued = false;
-  // Whether the host holds this page's answers; said once as it changes.
+  // Whether the host (or the tab) holds this page's answers; said once as it
+  // changes.
   let kept = true;
 
   function nextTurn() {

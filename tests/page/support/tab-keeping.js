@@ -67,7 +67,8 @@ const LIMIT = { timeout: 60000 };
 function tabKeepingTests(driver) {
   const name = (text) => `${driver.name}: ${text}`;
 
-  test(name('a reload of the tab brings the answers back without the password, and a new tab starts empty'), LIMIT, async (t) => {
+  const reloaded = 'a reload of the tab brings the answers back without the password, and a new tab starts empty';
+  test(name(reloaded), LIMIT, async (t) => {
     const page = await driver.open(t);
     const [entered] = await w.enterEach(page, [ANSWERS]);
     const stored = await page.evaluate(storedInPage, 'proxy.example.com');
@@ -89,6 +90,17 @@ function tabKeepingTests(driver) {
     const [again] = await w.enterEach(fresh, [WITHOUT_PASSWORD]);
     assert.equal(restored.document, again.text, 'the answers came back but for the password');
     assert.notEqual(entered.text, again.text, 'the password was in the document before');
+  });
+
+  test(name('answers in the tab that no longer fit the page: it starts afresh and says so'), LIMIT, async (t) => {
+    const page = await driver.open(t);
+    await page.evaluate(storedInPage, '"step"');
+    await page.evaluate(() => {
+      for (const key of Object.keys(sessionStorage)) sessionStorage.setItem(key, '{"step": 5, "answers": null}');
+    });
+    await page.reload();
+    assert.equal(await page.evaluate(statusInPage), 'The answers kept in this tab could not be restored.');
+    assert.equal(await page.evaluate(() => document.querySelector('.dot.active').textContent), 'Welcome');
   });
 
   const REFUSALS = [
