@@ -4,27 +4,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
+#include "files.hpp"
 #include "output.hpp"
 
 namespace packer {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::expected<std::vector<std::uint8_t>, std::string> read_file(const fs::path& path) {
-  std::error_code error;
-  const auto size = fs::file_size(path, error);
-  std::ifstream in(path, std::ios::binary);
-  if (error || !in) return std::unexpected("cannot read " + path.string());
-  std::vector<std::uint8_t> bytes(size);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size)
-    return std::unexpected("cannot read " + path.string());
-  return bytes;
-}
 
 // Empty when the encoder fails.
 std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& bytes, int quality) {
@@ -82,7 +70,7 @@ std::expected<std::vector<PackedFile>, std::string> pack_directory(const fs::pat
     if (it->is_directory()) continue;
     if (!it->is_regular_file())
       return std::unexpected(it->path().string() + " is not a regular file");
-    auto bytes = read_file(it->path());
+    auto bytes = read_bytes(it->path());
     if (!bytes) return std::unexpected(bytes.error());
     PackedFile file;
     file.key = "/" + it->path().lexically_relative(directory).generic_string();

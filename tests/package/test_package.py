@@ -5,7 +5,7 @@ import pathlib
 import re
 import xml.etree.ElementTree as ElementTree
 
-from conftest import ARCH, NAME, installation, run
+from conftest import ARCH, BUILD, NAME, installation, run
 
 APP_ID = "net.tunnelix.GlobalConfigWizard"
 FILES = {
@@ -18,6 +18,7 @@ FILES = {
     "/usr/share/man/man1/global-config-wizard.1.gz",
     "/usr/share/doc/global-config-wizard/copyright",
     "/usr/share/doc/global-config-wizard/changelog.gz",
+    "/usr/share/global-config-wizard/global-config-wizard.html",
 }
 # Debian's runtime packages of the libraries that the program links.
 LINKED = ("libgtk-3-0", "libwebkit2gtk-4.1-0", "libbrotli1")
@@ -76,6 +77,14 @@ def test_the_desktop_entry_and_the_metadata_validate(unpacked):
     assert [media.text for media in provides.findall("mediatype")] == ["application/x-tlxc"]
 
 
+def test_the_page_file_is_the_one_that_the_build_wrote_and_names_no_other(unpacked):
+    page = unpacked / "usr/share/global-config-wizard/global-config-wizard.html"
+    assert page.read_bytes() == (BUILD / "global-config-wizard.html").read_bytes()
+    assert page.stat().st_mode & 0o777 == 0o644
+    text = page.read_text(encoding="utf-8")
+    assert re.findall(r"<script\b[^>]*\bsrc=|<link\b|url\((?!'data:)", text) == []
+
+
 def test_lintian_finds_no_error_or_warning(deb):
     result = run("lintian", "--fail-on", "error,warning", "--display-info", "--pedantic", deb,
                  check=False)
@@ -96,5 +105,6 @@ def test_dpkg_installs_and_removes_it_cleanly(deb):
         assert "warning" not in removed.stderr.lower(), removed.stderr
     assert [path for path in FILES if pathlib.Path(path).exists()] == []
     assert not pathlib.Path("/usr/share/doc/global-config-wizard").exists()
+    assert not pathlib.Path("/usr/share/global-config-wizard").exists()
     status = run("dpkg-query", "-W", "-f=${Status}", NAME, check=False).stdout
     assert not status.endswith(" installed"), status

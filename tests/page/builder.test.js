@@ -5,20 +5,16 @@ const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { useBrowser } = require('./support/browser');
 const { checkWellFormedXml, plistutilRoundTrip, readPlist } = require('./support/documents');
-const { APP_CONFIG_EXAMPLE, APP_CONFIG_MOMENT, GLOBAL_CONFIG_EXAMPLE } = require('./support/expected');
+const {
+  APP_CONFIG_ANSWERS, APP_CONFIG_EXAMPLE, APP_CONFIG_MOMENT, GLOBAL_CONFIG_ANSWERS, GLOBAL_CONFIG_EXAMPLE,
+} = require('./support/expected');
 const w = require('./support/wizard');
 
 const browser = useBrowser();
 
 test('Windows: the worked example of the global config file', async (t) => {
   const page = await browser.open(t);
-  await w.enterAnswers(page, {
-    os: 'windows',
-    url: 'examplecorp',
-    profiles: [{ name: 'Corp VPN', path: 'C:\\profiles\\corp.tlx' }],
-    proxies: [{ name: 'Office', host: '10.1.2.3', port: '8080 ', basicAuth: false }],
-    settings: [['VPN protocol', 'TCP'], ['seamless-tunnel', 'Yes'], ['block-ipv6', 'Yes'], ['timeout', '30']],
-  });
+  await w.enterAnswers(page, GLOBAL_CONFIG_ANSWERS);
   const text = await w.reviewText(page);
   assert.equal(text, GLOBAL_CONFIG_EXAMPLE);
   assert.equal(JSON.parse(text).proxies[0].proxy_port, 8080);
@@ -26,12 +22,7 @@ test('Windows: the worked example of the global config file', async (t) => {
 
 test('iOS: the worked example of the managed app config', async (t) => {
   const page = await browser.open(t, { clock: APP_CONFIG_MOMENT });
-  await w.enterAnswers(page, {
-    os: 'ios',
-    url: 'examplecorp',
-    profiles: [{ name: 'Corp VPN', path: '/profiles/corp.tlx', killSwitch: true }],
-    settings: [['theme', 'dark'], ['user-restrictions (lock managed settings)', 'Yes'], ['battery-saver', 'Yes']],
-  });
+  await w.enterAnswers(page, APP_CONFIG_ANSWERS);
   const text = await w.reviewText(page);
   assert.equal(text, APP_CONFIG_EXAMPLE);
   checkWellFormedXml(text);

@@ -65,7 +65,7 @@ test('after an open: no changes, then each change in words, after the notes', as
   await page.locator('.review-notes li').first().waitFor();
   const order = await page.evaluate(() => Array.from(document.getElementById('step-body').children,
     (child) => child.className || child.tagName));
-  assert.deepEqual(order, ['H1', 'lead', 'output', 'copy-row', 'review-notes', 'changes', 'not-kept']);
+  assert.deepEqual(order, ['H1', 'lead', 'output', 'copy-row', 'review-notes', 'changes', 'not-kept', 'tab-kept']);
 
   await w.goToStep(page, 'Settings');
   await w.chooseSetting(page, 'security-level', 'insecure');
@@ -162,7 +162,7 @@ test('a large document: the notes and changes come after it is shown, as for a s
   assert.deepEqual(await changesShown(page), ['No changes since big.tlxc was opened.']);
   const order = await page.evaluate(() => Array.from(document.getElementById('step-body').children,
     (child) => child.className || child.tagName));
-  assert.deepEqual(order, ['H1', 'lead', 'output', 'copy-row', 'review-notes', 'changes', 'not-kept']);
+  assert.deepEqual(order, ['H1', 'lead', 'output', 'copy-row', 'review-notes', 'changes', 'not-kept', 'tab-kept']);
 
   await page.getByRole('button', { name: 'Leave out comment' }).click();
   assert.equal((await notesShown(page)).length, 3);

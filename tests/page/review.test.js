@@ -216,7 +216,8 @@ test('the copy row and the notes come after the document, and are announced poli
       .textContent,
   }));
   assert.deepEqual(layout, {
-    order: ['H1', 'lead', 'output', 'copy-row', 'review-notes'],
+    // In a browser, where the tab keeps the answers is said last.
+    order: ['H1', 'lead', 'output', 'copy-row', 'review-notes', 'tab-kept'],
     live: 'polite',
     described: 'for the XML field of a device-management console',
   });
@@ -366,7 +367,7 @@ test('10 profiles and 10 proxies, all noted: the document first; the time the no
   const shown = await notesShown(page);
   const order = await page.evaluate(() => Array.from(document.getElementById('step-body').children,
     (child) => child.className || child.tagName));
-  assert.deepEqual(order, ['H1', 'lead', 'output', 'copy-row', 'review-notes']);
+  assert.deepEqual(order, ['H1', 'lead', 'output', 'copy-row', 'review-notes', 'tab-kept']);
 
   // The same answers, made in the page, built again and again.
   const { notes, times } = await page.evaluate((given) => {

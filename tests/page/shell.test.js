@@ -56,7 +56,7 @@ test('the page directory holds exactly the page files', () => {
     'assets/kept-form.js', 'assets/lists.js', 'assets/marked-text.js', 'assets/marks.js',
     'assets/notes-view.js', 'assets/opening.js', 'assets/plist-reader.js', 'assets/plist.js',
     'assets/reader.js', 'assets/refusals.js', 'assets/restore.js', 'assets/review-notes.js',
-    'assets/saving.js', 'assets/session.js', 'assets/steps.js', 'assets/styles.css', 'assets/tasks.js',
+    'assets/saving.js', 'assets/session.js', 'assets/steps.js', 'assets/styles.css', 'assets/tab-store.js', 'assets/tasks.js',
     'index.html',
   ]);
 });
@@ -92,7 +92,7 @@ test('the skeleton loads its style sheet and its plain scripts in order', async 
       ['assets/refusals.js', ''], ['assets/reader.js', ''], ['assets/documents.js', ''],
       ['assets/tasks.js', ''], ['assets/elements.js', ''], ['assets/marked-text.js', ''],
       ['assets/document-view.js', ''], ['assets/notes-view.js', ''], ['assets/session.js', ''],
-      ['assets/kept-form.js', ''], ['assets/keep.js', ''], ['assets/host-calls.js', ''],
+      ['assets/kept-form.js', ''], ['assets/tab-store.js', ''], ['assets/keep.js', ''], ['assets/host-calls.js', ''],
       ['assets/copy.js', ''], ['assets/opening.js', ''], ['assets/saving.js', ''], ['assets/restore.js', ''],
       ['assets/app.js', '']],
     prev: ['nav-btn', '< Previous'],
@@ -119,7 +119,7 @@ test('the scripts publish their frozen objects and nothing else', async (t) => {
     ['TLXMarkedText', true], ['TLXMarks', true], ['TLXNotesView', true], ['TLXOpening', true],
     ['TLXPlist', true], ['TLXPlistReader', true], ['TLXReader', true], ['TLXRefusals', true],
     ['TLXRestore', true], ['TLXReviewNotes', true], ['TLXSaving', true], ['TLXSession', true],
-    ['TLXSteps', true], ['TLXTasks', true], ['TLX_DATA', true]]);
+    ['TLXSteps', true], ['TLXTabStore', true], ['TLXTasks', true], ['TLX_DATA', true]]);
 });
 
 test('the first screen is Welcome with Previous hidden and Next disabled', async (t) => {

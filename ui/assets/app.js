@@ -515,7 +515,11 @@
     else showDocument(output, TLXBuilder.build(state));
     if (!notesLater) renderNotes(body);
     TLXNotesView.renderNotKept(body, opened);
+    if (!TLXHostCalls.hostCore() && TLXTabStore.holds()) body.appendChild(el('p', { class: 'tab-kept', text: TAB_KEPT }));
   }
+
+  const TAB_KEPT = 'In this browser the answers are kept in this tab until it is closed, so that a reload ' +
+    'keeps them; passwords are not kept.';
 
   // A long document is shown in parts: laying it all out at once kept the
   // page from answering for seconds.

@@ -1,12 +1,15 @@
 // Hands the answers to the host at each change, and takes them back when the
 // host reloaded the page because its process ended. The proxies' passwords
-// go as what the host keeps in memory only, never on disk.
+// go as what the host keeps in memory only, never on disk. In a browser the
+// tab keeps them instead (tab-store.js), for a reload of the tab, and is
+// never handed the passwords.
 (function () {
   'use strict';
 
-  // What the wizard lends (attach), and the host's facility.
+  // What the wizard lends (attach), and the host's facility or the tab's.
   let wizard = null;
   let recovery = null;
+  let inTab = false;
 
   // Nothing is kept before the kept answers are back: the fresh page would
   // replace them.
@@ -16,7 +19,8 @@
   // kept, which must never drop later answers.
   let handing = Promise.resolve();
   let queued = false;
-  // Whether the host holds this page's answers; said once as it changes.
+  // Whether the host (or the tab) holds this page's answers; said once as it
+  // changes.
   let kept = true;
 
   function nextTurn() {
@@ -27,7 +31,7 @@
     queued = false;
     try {
       const { kept: snapshot, passwords } = TLXKeptForm.withoutPasswords(wizard.snapshot());
-      await recovery.keep(snapshot, passwords);
+      await (inTab ? recovery.keep(snapshot) : recovery.keep(snapshot, passwords));
       kept = true;
     } catch (reason) {
       // The host keeps nothing rather than older answers.
@@ -53,6 +57,8 @@
       back = await recovery.kept();
       if (back && back.lastSession) {
         if (await wizard.agreesToRestore()) wizard.restore(back.kept, { unsaved: true });
+      } else if (back && back.kept && inTab) {
+        wizard.restore(back.kept, { unsaved: true, inTab });
       } else if (back && back.kept) {
         wizard.restore(back.kept, { passwords: back.memoryOnly });
       } else if (back) {
@@ -68,13 +74,14 @@
   }
 
   // engine: snapshot() gives the step and answers to keep; restore(kept,
-  // { unsaved, passwords }) puts them back; agreesToRestore() asks about the
-  // answers of the last session; restartedWithoutAnswers() and
-  // answersNotKept(reason) say so; onChange(listener) calls it at each change.
-  // Called once the page is drawn: the kept answers then replace a fresh
-  // page's.
+  // { unsaved, passwords, inTab }) puts them back; agreesToRestore() asks
+  // about the answers of the last session; restartedWithoutAnswers() and
+  // answersNotKept(reason) say so; onChange(listener) calls it at each
+  // change; inBrowser() tells a page without the host. Called once the page
+  // is drawn: the kept answers then replace a fresh page's.
   function attach(engine) {
-    recovery = window.__HOST__ && window.__HOST__.recovery;
+    inTab = engine.inBrowser();
+    recovery = inTab ? TLXTabStore : window.__HOST__ && window.__HOST__.recovery;
     if (!recovery) return;
     wizard = engine;
     wizard.onChange(keepSoon);

@@ -39,8 +39,9 @@
   }
 
   // `unsaved`: the answers count as unsaved whatever they were; `passwords`:
-  // those that were kept apart from the snapshot, none when it was on disk.
-  function restore(kept, { unsaved = false, passwords } = {}) {
+  // those that were kept apart from the snapshot, none when it was on disk
+  // or in the browser's tab (`inTab`).
+  function restore(kept, { unsaved = false, passwords, inTab = false } = {}) {
     const { fromPlain, toPlain } = TLXAnswers;
     const withoutPassword = TLXKeptForm.withPasswords(kept, passwords);
     const answers = fromPlain(TLXKeptForm.unpack(kept.answers));
@@ -49,7 +50,7 @@
     if (!unsaved) TLXSession.settleAs(kept.saved);
     wizard.show(answers, was && { name: was.name, folder: was.folder, notKept: was.notKept, answers: openedAnswers },
       Number(kept.step) || 0);
-    wizard.setStatus(unsaved ? restoredFromFile(withoutPassword) : KEPT);
+    wizard.setStatus(inTab ? restoredInTab(withoutPassword) : unsaved ? restoredFromFile(withoutPassword) : KEPT);
     const savingMark = typeof kept.saving === 'string' ? kept.saving : null;
     if (!unsaved && savingMark) {
       wizard.runTask(() => TLXSaving.outcomeAfterRestart(savingMark, (text) => wizard.setStatus(KEPT + ' ' + text)),
@@ -57,36 +58,46 @@
     }
   }
 
-  // `withoutPassword`: the numbers of the proxies whose password is gone.
-  function passwordsNotKept(withoutPassword) {
+  // `withoutPassword`: the numbers of the proxies whose password is gone;
+  // `where`: where the answers were kept without them.
+  function passwordsNotKept(withoutPassword, where) {
     if (withoutPassword.length === 0) return '';
     const one = withoutPassword.length === 1;
     return '; the ' + (one ? 'password of ' : 'passwords of ') +
       TLXReviewNotes.cardsNamed('Proxy', withoutPassword) +
-      (one ? ' was not kept on disk: enter it again' : ' were not kept on disk: enter them again');
+      (one ? ' was not kept' + where + ': enter it again' : ' were not kept' + where + ': enter them again');
   }
 
   function restoredFromFile(withoutPassword) {
-    return 'Restored the answers from the last session' + passwordsNotKept(withoutPassword) + '.';
+    return 'Restored the answers from the last session' + passwordsNotKept(withoutPassword, ' on disk') + '.';
   }
 
-  // The host had no answers to give back: they could not be kept.
+  function restoredInTab(withoutPassword) {
+    return 'Restored the answers kept in this tab' + passwordsNotKept(withoutPassword, '') + '.';
+  }
+
+  function inBrowser() {
+    return TLXHostCalls.hostCore() === null;
+  }
+
+  // The host, or the tab, had no answers to give back that fit.
   function restartedWithoutAnswers() {
-    wizard.setStatus(RESTARTED + 'your answers could not be kept.');
+    wizard.setStatus(inBrowser() ? 'The answers kept in this tab could not be restored.'
+      : RESTARTED + 'your answers could not be kept.');
   }
 
   // Said after whatever the status says already: a file just opened can be
   // the reason.
   function answersNotKept(reason) {
-    wizard.appendStatus('Should the page stop unexpectedly, these answers would be lost: ' +
-      TLXHostCalls.failureText(reason) + '.');
+    const loss = inBrowser() ? 'Should this tab be reloaded' : 'Should the page stop unexpectedly';
+    wizard.appendStatus(loss + ', these answers would be lost: ' + TLXHostCalls.failureText(reason) + '.');
   }
 
   // Hands keep.js what it needs; `onChange(listener)` calls the listener at
   // each change of the answers.
   function attach(engine, onChange) {
     wizard = engine;
-    TLXKeep.attach({ snapshot, restore, agreesToRestore, restartedWithoutAnswers, answersNotKept, onChange });
+    TLXKeep.attach({ snapshot, restore, agreesToRestore, restartedWithoutAnswers, answersNotKept, onChange, inBrowser });
   }
 
   window.TLXRestore = Object.freeze({ attach });

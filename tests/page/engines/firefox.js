@@ -1,11 +1,12 @@
 'use strict';
-// Debian's firefox-esr through puppeteer-core over WebDriver BiDi, on the
-// page from the source tree. puppeteer-core downloads no browser.
+// Debian's firefox-esr through puppeteer-core over WebDriver BiDi.
+// puppeteer-core downloads no browser.
 const puppeteer = require('puppeteer-core');
 const { PAGE_URL, findOnPath } = require('../support/browser');
 const { answerOf, callSource } = require('./page-call');
 
-async function launch() {
+// The page of the source tree, or the one at `address`.
+async function launch(address = PAGE_URL) {
   const browser = await puppeteer.launch({
     browser: 'firefox',
     protocol: 'webDriverBiDi',
@@ -14,7 +15,7 @@ async function launch() {
   });
   try {
     const page = await browser.newPage();
-    await page.goto(PAGE_URL);
+    await page.goto(address);
     return {
       evaluate: async (fn, arg) => answerOf(await page.evaluate(callSource(fn, arg)), 'firefox'),
       close: () => browser.close(),

@@ -20,18 +20,21 @@ function loadTables() {
     .map((name) => require(path.join(TABLES, name)));
 }
 
-function runTables(engineName) {
+// `address`, when given, answers the page's address for engines that take
+// one (chromium, firefox), and `label` then names that page in the tests.
+function runTables(engineName, { address, label } = {}) {
   const engine = require(`./${engineName}`);
+  const named = label ? `${engineName}, ${label}` : engineName;
   let running;
   before(async () => {
-    running = await engine.launch();
+    running = await (address ? engine.launch(address()) : engine.launch());
   });
   after(async () => {
     if (running) await running.close();
   });
   for (const table of loadTables()) {
     for (const c of table.cases) {
-      test(`${engineName}: ${table.name}: ${c.name}`, async () => {
+      test(`${named}: ${table.name}: ${c.name}`, async () => {
         const answer = await running.evaluate(table.page, c.arg);
         if ('expected' in c) assert.deepEqual(answer, c.expected);
         const check = c.check || table.check;

@@ -4,39 +4,19 @@
 // a private X server where its windows are X windows. It runs the page as built, so it refuses to start on a
 // build older than the page's files.
 const { spawn } = require('node:child_process');
-const fs = require('node:fs');
 const path = require('node:path');
 const readline = require('node:readline');
-const { ROOT } = require('../support/browser');
+const { BUILD, ROOT, checkBuilt } = require('../support/built');
 const { answerOf, callSource } = require('./page-call');
 
-const BUILD = process.env.GCW_BUILD_DIR || path.join(ROOT, 'build');
 const ENGINE = path.join(BUILD, 'tests', 'host', 'host-page-engine');
 const WITH_XVFB = path.join(ROOT, 'tests', 'support', 'with-xvfb');
 // GTK's windows live on an X server; a macOS engine shows its own on the desktop.
 const ON_X_SERVER = process.platform === 'linux';
 const STDERR_KEPT = 4096;
 
-function newestPageFile(dir) {
-  let newest = { file: null, time: 0 };
-  for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
-    const file = path.join(dir, entry.name);
-    const found = entry.isDirectory() ? newestPageFile(file) : { file, time: fs.statSync(file).mtimeMs };
-    if (found.time > newest.time) newest = found;
-  }
-  return newest;
-}
-
-function checkBuilt() {
-  if (!fs.existsSync(ENGINE)) throw new Error(`${ENGINE} is missing: build first (scripts/build)`);
-  const page = newestPageFile(path.join(ROOT, 'ui'));
-  if (page.time > fs.statSync(ENGINE).mtimeMs) {
-    throw new Error(`${path.relative(ROOT, page.file)} is newer than the build: build again (scripts/build)`);
-  }
-}
-
 async function launch() {
-  checkBuilt();
+  checkBuilt(ENGINE);
   const [program, ...args] = ON_X_SERVER ? [WITH_XVFB, ENGINE] : [ENGINE];
   const child = spawn(program, args, { stdio: ['pipe', 'pipe', 'pipe'] });
   let stderr = '';

@@ -6,8 +6,8 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const { before, after } = require('node:test');
 const { chromium } = require('playwright-core');
+const { ROOT } = require('./built');
 
-const ROOT = path.resolve(__dirname, '..', '..', '..');
 const PAGE_URL = pathToFileURL(path.join(ROOT, 'ui', 'index.html')).href;
 const HOST_WINDOW = { width: 960, height: 735 };
 
@@ -25,10 +25,13 @@ function findOnPath(name) {
 }
 
 // Registers launch and close hooks for the calling file and returns a handle
-// whose open() makes a page on the wizard.
-function useBrowser() {
+// whose open() makes a page on the wizard: the page of the source tree, or
+// the one at what `address` answers (singlePageUrl of built.js, say).
+function useBrowser({ address = () => PAGE_URL } = {}) {
   let browser;
+  let pageUrl;
   before(async () => {
+    pageUrl = address();
     browser = await chromium.launch({ executablePath: findOnPath('chromium') });
   });
   after(async () => {
@@ -57,7 +60,7 @@ function useBrowser() {
       await page.route(options.blank, (route) =>
         route.fulfill({ contentType: 'text/html', body: '<!DOCTYPE html><title>blank</title>' }));
     }
-    await page.goto(options.blank || PAGE_URL);
+    await page.goto(options.blank || pageUrl);
     return page;
   }
 

@@ -101,4 +101,38 @@ const APP_CONFIG_EXAMPLE = plist([
 
 const APP_CONFIG_MOMENT = new Date('2026-05-06T07:08:09.010Z');
 
-module.exports = { plist, WRITER_EXAMPLE, GLOBAL_CONFIG_EXAMPLE, APP_CONFIG_EXAMPLE, APP_CONFIG_MOMENT };
+// The answers of the worked examples, as wizard.js enters them.
+const GLOBAL_CONFIG_ANSWERS = {
+  os: 'windows',
+  url: 'examplecorp',
+  profiles: [{ name: 'Corp VPN', path: 'C:\\profiles\\corp.tlx' }],
+  proxies: [{ name: 'Office', host: '10.1.2.3', port: '8080 ', basicAuth: false }],
+  settings: [['VPN protocol', 'TCP'], ['seamless-tunnel', 'Yes'], ['block-ipv6', 'Yes'], ['timeout', '30']],
+};
+
+// Entered at APP_CONFIG_MOMENT.
+const APP_CONFIG_ANSWERS = {
+  os: 'ios',
+  url: 'examplecorp',
+  profiles: [{ name: 'Corp VPN', path: '/profiles/corp.tlx', killSwitch: true }],
+  settings: [['theme', 'dark'], ['user-restrictions (lock managed settings)', 'Yes'], ['battery-saver', 'Yes']],
+};
+
+// A Windows document whose one proxy has a name alone, and Review's note on it.
+const NOTED_DOCUMENT = JSON.stringify({
+  settings: { 'enable-dco': true },
+  proxies: [{ proxy_name: 'Office', basic_auth: false }],
+}, null, 2);
+const NOTED_DOCUMENT_NOTES = ['Proxy 1 has no address.'];
+
+module.exports = {
+  plist,
+  WRITER_EXAMPLE,
+  GLOBAL_CONFIG_EXAMPLE,
+  GLOBAL_CONFIG_ANSWERS,
+  APP_CONFIG_EXAMPLE,
+  APP_CONFIG_ANSWERS,
+  APP_CONFIG_MOMENT,
+  NOTED_DOCUMENT,
+  NOTED_DOCUMENT_NOTES,
+};

@@ -18,9 +18,11 @@ function hostFile(path, content) {
 
 // Drops files on `target` as a file manager would: each file is
 // { name, text } or { name, bytes } (an array of byte values). Tells whether
-// the page took the drag over and the drop.
+// the page took the drag over and the drop. Only the page's own script is
+// used, so that it runs in every engine's driver.
 async function dropFiles(page, files, target = '#step-body') {
-  return page.locator(target).first().evaluate((element, list) => {
+  return page.evaluate(([selector, list]) => {
+    const element = document.querySelector(selector);
     const transfer = new DataTransfer();
     for (const file of list) {
       const part = file.bytes ? new Uint8Array(file.bytes) : file.text;
@@ -32,7 +34,7 @@ async function dropFiles(page, files, target = '#step-body') {
       return event.defaultPrevented;
     };
     return { dragover: fire('dragenter') && fire('dragover'), drop: fire('drop') };
-  }, files);
+  }, [target, files]);
 }
 
 // Opens the browser's file chooser with `open` (a function that clicks or
@@ -54,10 +56,23 @@ function answerDialogs(page, accept) {
   return messages;
 }
 
+// Runs in the page, through any engine's driver: once the status line reads
+// `status` and Review's notes are drawn (a frame after the list), the
+// document and the notes' texts.
+async function reviewInPage({ status }) {
+  const drawn = () => document.getElementById('status').textContent === status &&
+    (!document.querySelector('.review-notes') || document.querySelector('.review-notes li'));
+  while (!drawn()) await new Promise((resolve) => requestAnimationFrame(resolve));
+  return {
+    document: document.querySelector('pre.output').textContent,
+    notes: Array.from(document.querySelectorAll('.review-notes li .note-text'), (note) => note.textContent),
+  };
+}
+
 async function notKeptList(page) {
   return page.locator('#step-body .not-kept li').allTextContents();
 }
 
 module.exports = {
-  WAITING_HOST, answerDialogs, chooseInBrowser, dropFiles, hostFile, notKeptList, openThroughHost,
+  WAITING_HOST, answerDialogs, chooseInBrowser, dropFiles, hostFile, notKeptList, openThroughHost, reviewInPage,
 };
