@@ -408,7 +408,7 @@ test('making the notes and the changes changes no answer, and what they give is 
     };
     const before = JSON.stringify({ ...answers, settings: [...answers.settings] });
     const notes = TLXReviewNotes.notesFor(answers);
-    const changes = TLXReviewNotes.changesSince(answers, { ...answers, url: '' });
+    const changes = TLXChanges.changesSince(answers, { ...answers, url: '' });
     return {
       unchanged: JSON.stringify({ ...answers, settings: [...answers.settings] }) === before,
       frozen: [notes, ...notes, changes].every((value) => Object.isFrozen(value)),

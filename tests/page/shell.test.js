@@ -49,10 +49,13 @@ function expectedPills(current) {
 
 test('the page directory holds exactly the page files', () => {
   assert.deepEqual(listFiles(path.join(ROOT, 'ui')).sort(), [
-    'assets/app.js', 'assets/bg.png', 'assets/cards.js', 'assets/data.js', 'assets/document-view.js',
-    'assets/json-check.js', 'assets/keep.js', 'assets/kept-form.js', 'assets/lists.js', 'assets/marks.js', 'assets/plist-reader.js', 'assets/plist.js',
-    'assets/review-notes.js', 'assets/session.js', 'assets/steps.js',
-    'assets/styles.css', 'index.html',
+    'assets/answers.js', 'assets/app.js', 'assets/bg.png', 'assets/builder.js', 'assets/cards.js',
+    'assets/changes.js', 'assets/characters.js', 'assets/data.js', 'assets/document-view.js',
+    'assets/documents.js', 'assets/elements.js', 'assets/host-names.js', 'assets/json-check.js',
+    'assets/keep.js', 'assets/kept-form.js', 'assets/lists.js', 'assets/marked-text.js', 'assets/marks.js',
+    'assets/notes-view.js', 'assets/plist-reader.js', 'assets/plist.js', 'assets/reader.js',
+    'assets/refusals.js', 'assets/review-notes.js', 'assets/session.js', 'assets/steps.js',
+    'assets/styles.css', 'assets/tasks.js', 'index.html',
   ]);
 });
 
@@ -79,10 +82,15 @@ test('the skeleton loads its style sheet and its plain scripts in order', async 
     charset: 'UTF-8',
     viewport: 'width=device-width, initial-scale=1.0',
     styles: ['assets/styles.css'],
-    scripts: [['assets/data.js', ''], ['assets/steps.js', ''], ['assets/plist.js', ''], ['assets/plist-reader.js', ''],
-      ['assets/json-check.js', ''], ['assets/lists.js', ''], ['assets/marks.js', ''], ['assets/document-view.js', ''], ['assets/cards.js', ''],
-      ['assets/review-notes.js', ''], ['assets/session.js', ''], ['assets/kept-form.js', ''], ['assets/app.js', ''],
-      ['assets/keep.js', '']],
+    scripts: [['assets/data.js', ''], ['assets/steps.js', ''], ['assets/lists.js', ''],
+      ['assets/characters.js', ''], ['assets/plist.js', ''], ['assets/plist-reader.js', ''],
+      ['assets/json-check.js', ''], ['assets/cards.js', ''], ['assets/answers.js', ''],
+      ['assets/marks.js', ''], ['assets/host-names.js', ''], ['assets/review-notes.js', ''],
+      ['assets/changes.js', ''], ['assets/builder.js', ''], ['assets/refusals.js', ''],
+      ['assets/reader.js', ''], ['assets/documents.js', ''], ['assets/tasks.js', ''],
+      ['assets/elements.js', ''], ['assets/marked-text.js', ''], ['assets/document-view.js', ''],
+      ['assets/notes-view.js', ''], ['assets/session.js', ''], ['assets/kept-form.js', ''],
+      ['assets/app.js', ''], ['assets/keep.js', '']],
     prev: ['nav-btn', '< Previous'],
     next: ['nav-btn primary'],
     footer: ['status', 'nav'],
@@ -100,9 +108,13 @@ test('the scripts publish their frozen objects and nothing else', async (t) => {
     return Object.getOwnPropertyNames(window).filter((name) => !own.has(name)).sort()
       .map((name) => [name, Object.isFrozen(window[name])]);
   });
-  assert.deepEqual(added, [['TLXCards', true], ['TLXDocumentView', true], ['TLXDocuments', true], ['TLXJson', true],
-    ['TLXKeptForm', true], ['TLXLists', true], ['TLXMarks', true], ['TLXPlist', true], ['TLXPlistReader', true], ['TLXReviewNotes', true], ['TLXSession', true],
-    ['TLXSteps', true], ['TLX_DATA', true], ['TLX_WIZARD', true]]);
+  assert.deepEqual(added, [['TLXAnswers', true], ['TLXBuilder', true], ['TLXCards', true],
+    ['TLXChanges', true], ['TLXCharacters', true], ['TLXDocumentView', true], ['TLXDocuments', true],
+    ['TLXElements', true], ['TLXHostNames', true], ['TLXJson', true], ['TLXKeptForm', true],
+    ['TLXLists', true], ['TLXMarkedText', true], ['TLXMarks', true], ['TLXNotesView', true],
+    ['TLXPlist', true], ['TLXPlistReader', true], ['TLXReader', true], ['TLXRefusals', true],
+    ['TLXReviewNotes', true], ['TLXSession', true], ['TLXSteps', true], ['TLXTasks', true], ['TLX_DATA', true],
+    ['TLX_WIZARD', true]]);
 });
 
 test('the first screen is Welcome with Previous hidden and Next disabled', async (t) => {

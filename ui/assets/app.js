@@ -2,8 +2,11 @@
 (function () {
   'use strict';
 
-  const MAX_PROFILES = 10;
-  const MAX_PROXIES = 10;
+  const {
+    MAX_PROFILES, MAX_PROXIES, emptyProfile, emptyProxy, emptyAnswers, emptyCards, toPlain, fromPlain,
+  } = TLXAnswers;
+  const { couldNotOpen, Refusal } = TLXRefusals;
+  const { el } = TLXElements;
 
   const OS_CHOICES = [
     { key: 'windows', label: 'Windows', selectable: true },
@@ -16,26 +19,6 @@
     { value: true, label: 'Yes' },
     { value: false, label: 'No' },
   ];
-
-  function emptyProfile() {
-    return { name: '', path: '', killSwitch: false };
-  }
-
-  function emptyProxy() {
-    return { name: '', host: '', port: '', basicAuth: false, username: '', password: '' };
-  }
-
-  // The answers of a fresh page. A Map keeps insertion order for every key,
-  // which the documents rely on.
-  function emptyAnswers() {
-    return {
-      os: null,
-      profiles: [emptyProfile()],
-      url: '',
-      proxies: [emptyProxy()],
-      settings: new Map(),
-    };
-  }
 
   const state = emptyAnswers();
 
@@ -56,23 +39,6 @@
 
   // ---- Elements ----------------------------------------------------------
 
-  function el(tag, props, children) {
-    const element = document.createElement(tag);
-    for (const [key, value] of Object.entries(props || {})) {
-      if (key === 'class') {
-        element.className = value;
-      } else if (key === 'text') {
-        element.textContent = value;
-      } else if (key.startsWith('on')) {
-        if (value) element.addEventListener(key.slice(2), value);
-      } else {
-        element.setAttribute(key, String(value));
-      }
-    }
-    for (const child of children || []) element.appendChild(child);
-    return element;
-  }
-
   function byId(id) {
     return document.getElementById(id);
   }
@@ -92,7 +58,7 @@
   // announced again. A file's name or a key in it may hold a character that
   // reorders the message, so such characters show as marks.
   function statusMessage(msg) {
-    return msg ? [el('span', { role: 'paragraph' }, TLXMarks.draw(msg))] : [];
+    return msg ? [el('span', { role: 'paragraph' }, TLXMarkedText.draw(msg))] : [];
   }
 
   // ---- Render cycle ------------------------------------------------------
@@ -500,86 +466,6 @@
     body.appendChild(defaultNote());
   }
 
-  // ---- Documents ---------------------------------------------------------
-
-  const { trimmed, portValue, profileTexts, proxyTexts } = TLXCards;
-
-  // Without a prototype, a key such as "__proto__" from an opened file is a
-  // member like any other.
-  function collectSettings(answers) {
-    const copy = Object.create(null);
-    for (const [key, value] of answers.settings) copy[key] = value;
-    return copy;
-  }
-
-  function collectProfiles(answers) {
-    const withKillSwitch = TLX_DATA.platforms[answers.os].killSwitch;
-    const entries = [];
-    for (const record of answers.profiles) {
-      const texts = profileTexts(record);
-      if (!texts) continue;
-      const entry = {};
-      if (texts.name) entry.profile_name = texts.name;
-      if (texts.path) entry.profile_path = texts.path;
-      if (withKillSwitch && record.killSwitch === true) entry.kill_switch = true;
-      entries.push(entry);
-    }
-    return entries;
-  }
-
-  function collectProxies(answers) {
-    const entries = [];
-    for (const record of answers.proxies) {
-      const texts = proxyTexts(record);
-      if (!texts) continue;
-      const entry = {};
-      if (texts.name) entry.proxy_name = texts.name;
-      if (texts.host) entry.proxy_host = texts.host;
-      if (texts.port) entry.proxy_port = portValue(texts.port);
-      entry.basic_auth = record.basicAuth === true;
-      if (texts.username) entry.proxy_username = texts.username;
-      if (texts.password) entry.proxy_password = texts.password;
-      entries.push(entry);
-    }
-    return entries;
-  }
-
-  // JSON.stringify's two-space form is the document's layout. It writes a lone
-  // surrogate as a \u escape, which keeps the file valid UTF-8.
-  function toJson(value) {
-    return JSON.stringify(value, null, 2);
-  }
-
-  // The document of `answers` (the wizard's state, or answers of the same
-  // shape), for the platform that they have chosen; as steps, for a large
-  // property list.
-  function* buildingSteps(answers) {
-    const settings = collectSettings(answers);
-    const profiles = collectProfiles(answers);
-    const proxies = collectProxies(answers);
-    const importUrl = trimmed(answers.url);
-
-    let restrictions = null;
-    if ('user_restrictions' in settings) {
-      if (settings.user_restrictions === true) restrictions = { all: true };
-      delete settings.user_restrictions;
-    }
-
-    const doc = {};
-    const isPlist = TLX_DATA.platforms[answers.os].output === 'plist';
-    if (isPlist) doc.modifiedWhen = new Date().toISOString();
-    if (Object.keys(settings).length > 0) doc.settings = settings;
-    if (isPlist && restrictions) doc.user_restrictions = restrictions;
-    if (proxies.length > 0) doc.proxies = proxies;
-    if (profiles.length > 0) doc.profiles = profiles;
-    if (importUrl) doc['import-url'] = importUrl;
-    return isPlist ? yield* TLXPlist.toPlistInSteps(doc) : toJson(doc);
-  }
-
-  function buildConfig(answers) {
-    return TLXSteps.finish(buildingSteps(answers));
-  }
-
   // Answers of more cards and settings than this are built into their
   // document in tasks of their own, while Review is shown, and their notes
   // follow it: building a document of 4 MiB and making every card's notes at
@@ -605,15 +491,15 @@
     // Notes redrawn in place after "Leave out" are drawn at once.
     const notesLater = many && !notesInPlace;
     if (many) runTask(() => showBuiltLater(output, notesLater ? copyRow : null), couldNotShowReview);
-    else showDocument(output, buildConfig(state));
+    else showDocument(output, TLXBuilder.build(state));
     if (!notesLater) renderNotes(body);
-    renderNotKept(body);
+    TLXNotesView.renderNotKept(body, opened);
   }
 
   // A long document is shown in parts: laying it all out at once kept the
   // page from answering for seconds.
   function showDocument(output, text) {
-    TLXDocumentView.show(output, text, TLXMarks.draw);
+    TLXDocumentView.show(output, text, TLXMarkedText.draw);
   }
 
   // The document built in tasks, then shown, and then the notes after
@@ -621,8 +507,8 @@
   async function showBuiltLater(output, copyRow) {
     const shown = () => output.isConnected;
     output.setAttribute('aria-busy', 'true');
-    await TLXSteps.nextTask();
-    const text = await TLXSteps.inTasks(buildingSteps(state), shown);
+    await TLXTasks.nextTask();
+    const text = await TLXTasks.inTasks(TLXBuilder.buildingSteps(state), shown);
     if (text === null) return;
     showDocument(output, text);
     output.removeAttribute('aria-busy');
@@ -640,11 +526,11 @@
       return {
         label: 'Copy dictionary',
         hint: 'for the XML field of a device-management console',
-        text: () => rootDictionary(buildConfig(state)),
+        text: () => rootDictionary(TLXBuilder.build(state)),
         done: 'Copied the dictionary to the clipboard.',
       };
     }
-    return { label: 'Copy', text: () => buildConfig(state), done: 'Copied the document to the clipboard.' };
+    return { label: 'Copy', text: () => TLXBuilder.build(state), done: 'Copied the document to the clipboard.' };
   }
 
   // The root dictionary stands in column 1; every nested one is indented, and
@@ -714,11 +600,11 @@
 
   function renderNotes(body) {
     drawNotes(body, TLXReviewNotes.notesFor(state, asOpened(opened)),
-      opened && TLXReviewNotes.changesSince(answersFrom(opened.answers), state));
+      opened && TLXChanges.changesSince(fromPlain(opened.answers), state));
   }
 
   function drawNotes(body, notes, changes) {
-    TLXReviewNotes.render(body, {
+    TLXNotesView.render(body, {
       notes,
       inPlace: notesInPlace,
       onLeaveOut: leaveOut,
@@ -729,10 +615,10 @@
   // Unless the page has gone on from this Review meanwhile.
   async function renderNotesLater(copyRow) {
     const shown = () => copyRow.isConnected;
-    await TLXSteps.nextTask();
-    const notes = await TLXSteps.inTasks(TLXReviewNotes.notesInSteps(state, asOpened(opened)), shown);
-    const changes = opened && await TLXSteps.inTasks(
-      TLXReviewNotes.changesInSteps(answersFrom(opened.answers), state), shown);
+    await TLXTasks.nextTask();
+    const notes = await TLXTasks.inTasks(TLXReviewNotes.notesInSteps(state, asOpened(opened)), shown);
+    const changes = opened && await TLXTasks.inTasks(
+      TLXChanges.changesInSteps(fromPlain(opened.answers), state), shown);
     if (!shown()) return;
     const drawn = document.createDocumentFragment();
     drawNotes(drawn, notes, changes);
@@ -744,7 +630,7 @@
     notesInPlace = true;
     render();
     notesInPlace = false;
-    if (!TLXReviewNotes.focusNoteFrom(byId('step-body'), index)) focusStepHeading();
+    if (!TLXNotesView.focusNoteFrom(byId('step-body'), index)) focusStepHeading();
     setStatus('Left out ' + note.leaveOut.label + '.');
   }
 
@@ -824,7 +710,7 @@
   }
 
   async function saveDocument() {
-    const content = buildConfig(state);
+    const content = TLXBuilder.build(state);
     const name = saveName();
     const answers = TLXSession.mark();
     const core = hostCore();
@@ -856,11 +742,9 @@
 
   // ---- Opening a saved document ------------------------------------------
 
-  // The host refuses larger files; a file from the browser is held to the
-  // same limit, with the same texts.
-  const MAX_OPEN_BYTES = 4 * 1024 * 1024;
   const OPENABLE_EXTENSIONS = ['.tlxc', '.plist'];
-  const JSON_PLATFORMS = ['windows', 'macos'];
+  // A document of usual size is read at once, in the task that got it.
+  const READ_AT_ONCE = 256 * 1024;
 
   // The file opened last: its name, its folder (none for a file dropped or
   // picked in a browser, which has no path), the places left out of it and
@@ -868,382 +752,6 @@
   // answers now and which the host keeps with them.
   let opened = null;
   let fileInput = null;
-
-  // A text that is no document of ours at all; the message gives the reason.
-  class Refusal extends Error {}
-
-  // Both kinds of document are looked into through one face, so one set of
-  // rules decides what is kept: a value's type ("dict", "array", "string",
-  // "integer", "real", "boolean", "null", "date", "data"), its plain value,
-  // a record's members as [key, value] and the keys it gave more than once
-  // as [key, times], and a list's items. Nothing is converted ahead of the
-  // rules, so what they never look at costs nothing.
-  const NO_REPEATS = Object.freeze([]);
-
-  function jsonType(value) {
-    if (value === null) return 'null';
-    if (Array.isArray(value)) return 'array';
-    if (typeof value === 'object') return 'dict';
-    if (typeof value === 'number') return Number.isInteger(value) ? 'integer' : 'real';
-    return typeof value;
-  }
-
-  function jsonTree(root, repeats) {
-    return {
-      isPlist: false,
-      root,
-      typeOf: jsonType,
-      valueOf: (value) => value,
-      pairsOf: (value) => Object.entries(value),
-      itemsOf: (value) => value,
-      repeatsOf: (value) => repeats.get(value) ?? NO_REPEATS,
-    };
-  }
-
-  // Real numbers, dates and data keep only their type: the documents never
-  // use them, so they are never kept.
-  function plistTree(root) {
-    return {
-      isPlist: true,
-      root,
-      typeOf: (node) => node.type,
-      valueOf: (node) => (node.type === 'integer' ? integerValue(node.value) : node.value),
-      pairsOf: (node) => node.pairs,
-      itemsOf: (node) => node.items,
-      repeatsOf: (node) => node.repeated,
-    };
-  }
-
-  // The object of `value` that `path` (keys and indexes) leads to, if any.
-  function objectAt(value, path) {
-    let inner = value;
-    for (const member of path) {
-      if (inner === null || typeof inner !== 'object' || !Object.hasOwn(inner, member)) return null;
-      inner = inner[member];
-    }
-    return inner !== null && typeof inner === 'object' ? inner : null;
-  }
-
-  // The keys given again, per object of `value`, the value that JSON.parse
-  // made of `text`: the object to [key, times]. As steps.
-  function* repeatsByObject(text, value) {
-    const counts = new Map();
-    for (const [path, key] of yield* TLXJson.repeatedKeysInSteps(text, value)) {
-      const object = objectAt(value, path);
-      if (object === null) continue;
-      if (!counts.has(object)) counts.set(object, new Map());
-      const keys = counts.get(object);
-      keys.set(key, (keys.get(key) || 1) + 1);
-    }
-    return new Map([...counts].map(([object, keys]) => [object, [...keys]]));
-  }
-
-  function describeJson(value) {
-    if (value === null) return 'null';
-    if (Array.isArray(value)) return 'an array';
-    return 'a ' + typeof value;
-  }
-
-  // JSON.parse decides; the walk that says where only runs once it refused.
-  function parseJson(text) {
-    let value;
-    try {
-      value = JSON.parse(text);
-    } catch (error) {
-      const fault = TLXJson.faultOf(text);
-      throw new Refusal('it is not valid JSON' + (fault ? ' (' + fault + ')' : ''));
-    }
-    if (value === null || typeof value !== 'object' || Array.isArray(value)) {
-      throw new Refusal('its top level is ' + describeJson(value) + ', not an object');
-    }
-    return value;
-  }
-
-  function integerValue(text) {
-    const digits = text.trim();
-    return /^[+-]?[0-9]+$/.test(digits) ? Number(digits) : NaN;
-  }
-
-  function elementName(node) {
-    if (node.type !== 'boolean') return node.type;
-    return node.value ? 'true' : 'false';
-  }
-
-  function* readPlist(text) {
-    const read = yield* TLXPlistReader.readInSteps(text);
-    if (read.refusal) throw new Refusal(read.refusal);
-    if (read.value.type !== 'dict') {
-      throw new Refusal('its <plist> holds <' + elementName(read.value) + '>, not <dict>');
-    }
-    return read.value;
-  }
-
-  const CARDS_PER_STEP = 5000;
-  const READ_AT_ONCE = 256 * 1024;
-
-  // Reading as steps, each a part of the time that a large document takes;
-  // opening runs them as tasks of their own, so that the page goes on
-  // answering keys meanwhile.
-  function* readingSteps(text, chosenOs) {
-    if (text.trim() === '') throw new Refusal('it is empty');
-    let tree;
-    if (/^\s*</.test(text)) {
-      tree = plistTree(yield* readPlist(text));
-    } else {
-      const value = parseJson(text);
-      yield;
-      tree = jsonTree(value, yield* repeatsByObject(text, value));
-    }
-    yield;
-    return yield* readAnswers(tree, chosenOs);
-  }
-
-  function readNow(text, chosenOs) {
-    return TLXSteps.finish(readingSteps(text, chosenOs));
-  }
-
-  // Where a left-out member sat, in the words of the Review notes, counting
-  // from one: "comment", settings: "theme", Profile 3: "note".
-  function place(where, key) {
-    return (where ? where + ': ' : '') + JSON.stringify(key);
-  }
-
-  // JSON.parse and the property-list reader both keep the last value of a
-  // key given again; the earlier ones are lost, so they are named.
-  function noteRepeats(tree, node, where, notKept) {
-    for (const [key, times] of tree.repeatsOf(node)) {
-      notKept.push((where ? where + ': ' : '') + key + ' given ' + (times === 2 ? 'twice' : times + ' times') +
-        '; the last value is kept');
-    }
-  }
-
-  // The builder writes texts trimmed: what that loses, after the place, or
-  // '' when it loses nothing.
-  function spacesNote(text) {
-    if (text === trimmed(text)) return '';
-    return trimmed(text) === '' ? ': it holds only spaces, which are not kept' : ': the spaces around it are not kept';
-  }
-
-  // Each reader gives the value the wizard holds for a member, or undefined
-  // when the wizard cannot hold it.
-  function asText(tree, member) {
-    return tree.typeOf(member) === 'string' ? tree.valueOf(member) : undefined;
-  }
-
-  function asFlag(tree, member) {
-    return tree.typeOf(member) === 'boolean' ? tree.valueOf(member) : undefined;
-  }
-
-  function asChoice(tree, member) {
-    const type = tree.typeOf(member);
-    return type === 'string' || type === 'boolean' ? tree.valueOf(member) : undefined;
-  }
-
-  // A card holds its port as text. Numbers are kept as the builder writes
-  // them: whole, not negative and exact.
-  function asPort(tree, member) {
-    const type = tree.typeOf(member);
-    if (type === 'string') return tree.valueOf(member);
-    const value = tree.valueOf(member);
-    if (type === 'integer' && Number.isSafeInteger(value) && value >= 0) return String(value);
-    return undefined;
-  }
-
-  // Document member to record field and reader, per kind of card.
-  const PROXY_MEMBERS = new Map([
-    ['proxy_name', ['name', asText]],
-    ['proxy_host', ['host', asText]],
-    ['proxy_port', ['port', asPort]],
-    ['basic_auth', ['basicAuth', asFlag]],
-    ['proxy_username', ['username', asText]],
-    ['proxy_password', ['password', asText]],
-  ]);
-  const PROFILE_MEMBERS = new Map([
-    ['profile_name', ['name', asText]],
-    ['profile_path', ['path', asText]],
-  ]);
-  // The kill switch is written into the managed app config alone.
-  const APP_CONFIG_PROFILE_MEMBERS = new Map([...PROFILE_MEMBERS, ['kill_switch', ['killSwitch', asFlag]]]);
-
-  const CARD_KINDS = {
-    proxies: {
-      title: 'Proxy', makeEmpty: emptyProxy, texts: proxyTexts, leftOut: TLXReviewNotes.leftOutProxyText,
-      textFields: ['name', 'host', 'port', 'username', 'password'],
-    },
-    profiles: {
-      title: 'Profile', makeEmpty: emptyProfile, texts: profileTexts, leftOut: TLXReviewNotes.leftOutProfileText,
-      textFields: ['name', 'path'],
-    },
-  };
-
-  // A card is named only once something of it is noted: most cards keep all
-  // they hold, and naming each would take a good part of the reading.
-  function cardName(kind, number) {
-    return kind.title + ' ' + number;
-  }
-
-  // What of a read card the next save will not write back.
-  function noteCardLosses(record, kind, number, notKept) {
-    if (kind.texts(record) === null) {
-      const text = kind.leftOut(cardName(kind, number), record);
-      if (text !== '') notKept.push(text);
-      return;
-    }
-    for (const field of kind.textFields) {
-      const note = spacesNote(record[field]);
-      if (note !== '') notKept.push(cardName(kind, number) + ', ' + field + note);
-    }
-  }
-
-  // A port given as a text of digits is written as a number: a change of
-  // the file that the answers, which hold it as text either way, do not
-  // show. Such cards are kept in `textPorts`.
-  function isTextPort(tree, rule, member, value) {
-    return rule[1] === asPort && tree.typeOf(member) === 'string' && typeof portValue(trimmed(value)) === 'number';
-  }
-
-  function readCard(tree, node, members, kind, number, notKept, textPorts) {
-    if (tree.typeOf(node) !== 'dict') {
-      notKept.push(cardName(kind, number));
-      return null;
-    }
-    if (tree.repeatsOf(node).length > 0) noteRepeats(tree, node, cardName(kind, number), notKept);
-    const record = kind.makeEmpty();
-    for (const [key, member] of tree.pairsOf(node)) {
-      const rule = members.get(key);
-      const value = rule ? rule[1](tree, member) : undefined;
-      if (value === undefined) {
-        notKept.push(place(cardName(kind, number), key));
-      } else {
-        record[rule[0]] = value;
-        if (isTextPort(tree, rule, member, value)) textPorts.add(record);
-      }
-    }
-    noteCardLosses(record, kind, number, notKept);
-    return record;
-  }
-
-  // Every card of the file is loaded, also past the limit of the "+" button;
-  // a step ends after each few thousand.
-  function* readCards(tree, node, members, section, notKept, textPorts) {
-    const kind = CARD_KINDS[section];
-    if (tree.typeOf(node) !== 'array') {
-      notKept.push(place('', section));
-      return [kind.makeEmpty()];
-    }
-    const records = [];
-    const items = tree.itemsOf(node);
-    for (let index = 0; index < items.length; index += 1) {
-      if (index > 0 && index % CARDS_PER_STEP === 0) yield;
-      const record = readCard(tree, items[index], members, kind, index + 1, notKept, textPorts);
-      if (record !== null) records.push(record);
-    }
-    return records.length > 0 ? records : [kind.makeEmpty()];
-  }
-
-  // Every key goes in, known to the catalogue or not: the builder writes every
-  // stored choice. "user_restrictions" is never written inside the settings.
-  function* readSettings(tree, node, settings, notKept) {
-    if (tree.typeOf(node) !== 'dict') {
-      notKept.push(place('', 'settings'));
-      return;
-    }
-    noteRepeats(tree, node, 'settings', notKept);
-    const pairs = tree.pairsOf(node);
-    for (let index = 0; index < pairs.length; index += 1) {
-      if (index > 0 && index % CARDS_PER_STEP === 0) yield;
-      const [key, member] = pairs[index];
-      const value = asChoice(tree, member);
-      if (value === undefined || key === 'user_restrictions') notKept.push(place('settings', key));
-      else settings.set(key, value);
-    }
-  }
-
-  // Only a true "all" is written: false is the setting's default.
-  function readRestrictions(tree, node, settings, notKept) {
-    if (tree.typeOf(node) !== 'dict') {
-      notKept.push(place('', 'user_restrictions'));
-      return;
-    }
-    noteRepeats(tree, node, 'user_restrictions', notKept);
-    for (const [key, member] of tree.pairsOf(node)) {
-      const all = asFlag(tree, member);
-      if (key === 'all' && all !== undefined) {
-        settings.set('user_restrictions', all);
-        if (!all) notKept.push('user_restrictions: "all" is false, which is the default and not written');
-      } else {
-        notKept.push(place('user_restrictions', key));
-      }
-    }
-  }
-
-  // A JSON document suits Windows and macOS alike; a setting that only one of
-  // their catalogues offers tells which one it was made for.
-  function jsonPlatform(settings, chosen) {
-    if (JSON_PLATFORMS.includes(chosen)) return chosen;
-    const hinted = new Set();
-    for (const key of settings.keys()) {
-      const offering = JSON_PLATFORMS.filter((os) =>
-        TLX_DATA.platforms[os].settings.some((setting) => setting.key === key));
-      if (offering.length === 1) hinted.add(offering[0]);
-    }
-    return hinted.size === 1 ? [...hinted][0] : null;
-  }
-
-  // Reads one top-level member into `answers`; false when it was left out.
-  // A string time stamp counts as read: every build stamps a new one.
-  function* readMember(tree, key, node, answers, notKept, textPorts) {
-    const isPlist = tree.isPlist;
-    if (key === 'settings') {
-      yield* readSettings(tree, node, answers.settings, notKept);
-    } else if (key === 'proxies') {
-      answers.proxies = yield* readCards(tree, node, PROXY_MEMBERS, key, notKept, textPorts);
-    } else if (key === 'profiles') {
-      const members = isPlist ? APP_CONFIG_PROFILE_MEMBERS : PROFILE_MEMBERS;
-      answers.profiles = yield* readCards(tree, node, members, key, notKept, textPorts);
-    } else if (key === 'import-url' && asText(tree, node) !== undefined) {
-      answers.url = asText(tree, node);
-      const note = spacesNote(answers.url);
-      if (note !== '') notKept.push('URL / SiteTag' + note);
-    } else if (isPlist && key === 'user_restrictions') {
-      readRestrictions(tree, node, answers.settings, notKept);
-    } else if (!(isPlist && key === 'modifiedWhen' && asText(tree, node) !== undefined)) {
-      return false;
-    }
-    return true;
-  }
-
-  // The answers, what of the file they do not keep, and the places among
-  // the proxies of the cards whose port the file gave as text.
-  function* readAnswers(tree, chosenOs) {
-    const answers = emptyAnswers();
-    const notKept = [];
-    const textPorts = new Set();
-    noteRepeats(tree, tree.root, '', notKept);
-    const pairs = tree.pairsOf(tree.root);
-    for (let index = 0; index < pairs.length; index += 1) {
-      if (index > 0 && index % CARDS_PER_STEP === 0) yield;
-      const [key, node] = pairs[index];
-      if (!(yield* readMember(tree, key, node, answers, notKept, textPorts))) notKept.push(place('', key));
-    }
-    answers.os = tree.isPlist ? 'ios' : jsonPlatform(answers.settings, chosenOs);
-    const portsAsText = textPorts.size === 0 ? []
-      : answers.proxies.flatMap((record, index) => (textPorts.has(record) ? [index] : []));
-    return { answers, notKept, portsAsText };
-  }
-
-  function isUntouched(list, makeEmpty) {
-    const empty = makeEmpty();
-    return list.length === 1 && Object.keys(empty).every((field) => list[0][field] === empty[field]);
-  }
-
-  // Any answer that differs from a fresh page's. The operating system alone
-  // does not count: it is one click to choose again, and every administrator
-  // chooses one first, so asking then would ask nearly always.
-  function hasEnteredAnswers() {
-    return state.url !== '' || state.settings.size > 0 ||
-      !isUntouched(state.profiles, emptyProfile) || !isUntouched(state.proxies, emptyProxy);
-  }
 
   function folderOf(path) {
     if (typeof path !== 'string') return null;
@@ -1256,21 +764,10 @@
     let text = 'Opened ' + opened.name + '.';
     if (state.os === null) text += ' Choose Windows or macOS for it.';
     if (opened.notKept.length > 0) {
-      text += ' Not kept from ' + opened.name + ': ' +
+      text += ' ' + TLXReader.notKeptHeading(opened.name) + ' ' +
         TLXLists.cappedTexts(opened.notKept, TLXLists.SPOKEN_ITEMS).join('; ');
     }
     return text;
-  }
-
-  // The answers as plain values, in a copy that the wizard's later changes
-  // leave as it is; cheaper than a structured clone of a large document's.
-  function plainCopy(answers) {
-    return {
-      ...answers,
-      profiles: answers.profiles.map((record) => ({ ...record })),
-      proxies: answers.proxies.map((record) => ({ ...record })),
-      settings: [...answers.settings],
-    };
   }
 
   const REPLACE_ANSWERS = 1;
@@ -1294,21 +791,21 @@
     const inTasks = text.length > READ_AT_ONCE;
     let read;
     try {
-      read = inTasks ? await TLXSteps.inTasks(readingSteps(text, state.os)) : readNow(text, state.os);
+      read = inTasks ? await TLXTasks.inTasks(TLXReader.readingSteps(text, state.os)) : TLXReader.read(text, state.os);
     } catch (error) {
       // A refusal gives its reason; a fault of the reader says what failed.
       setStatus(couldNotOpen(name, reasonOf(error)));
       return;
     }
-    if (hasEnteredAnswers() && !(await agreesToReplace(name))) return;
-    if (inTasks) await TLXSteps.nextTask();
+    if (TLXAnswers.hasEntered(state) && !(await agreesToReplace(name))) return;
+    if (inTasks) await TLXTasks.nextTask();
     // The step that shows the new answers is drawn in the task that replaces
     // them: a key typed into the step shown before would change them.
     const before = { answers: { ...state }, opened, current, saved: TLXSession.savedMark() };
     try {
       opened = {
         name, folder: folderOf(path), notKept: read.notKept,
-        answers: { ...plainCopy(read.answers), portsAsText: read.portsAsText },
+        answers: { ...toPlain(read.answers), portsAsText: read.portsAsText },
       };
       Object.assign(state, read.answers);
       TLXSession.settle();
@@ -1351,42 +848,8 @@
     }
   }
 
-  // Every failure to open is told in one form, whether the page or the host
-  // found it.
-  function couldNotOpen(name, reason) {
-    return 'Could not open ' + name + ': ' + reason + '.';
-  }
-
   function openFailed(reason) {
     return 'Could not open the file: ' + reason + '.';
-  }
-
-  // The first byte of the first sequence that is not UTF-8, or -1; the
-  // host tells the same byte.
-  function firstInvalidUtf8(bytes) {
-    for (let at = 0; at < bytes.length;) {
-      const lead = bytes[at];
-      if (lead < 0x80) {
-        at += 1;
-        continue;
-      }
-      const length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-      if (lead < 0xC2 || lead > 0xF4) return at;
-      // Overlong forms, surrogates and values past U+10FFFF show in the
-      // second byte.
-      const low = { 0xE0: 0xA0, 0xF0: 0x90 }[lead] || 0x80;
-      const high = { 0xED: 0x9F, 0xF4: 0x8F }[lead] || 0xBF;
-      if (!(bytes[at + 1] >= low && bytes[at + 1] <= high)) return at;
-      for (let next = 2; next < length; next += 1) {
-        if (!(bytes[at + next] >= 0x80 && bytes[at + next] <= 0xBF)) return at;
-      }
-      at += length;
-    }
-    return -1;
-  }
-
-  function byteText(value) {
-    return '0x' + value.toString(16).toUpperCase().padStart(2, '0');
   }
 
   // A document given to the program at start, or handed to it later, opens
@@ -1400,9 +863,7 @@
   // File.text() would replace invalid bytes silently; the strict decoder
   // refuses them and drops a byte-order mark.
   async function readFileText(file) {
-    if (file.size > MAX_OPEN_BYTES) {
-      throw new Refusal('it is ' + TLXLists.grouped(file.size) + ' bytes; the limit is 4 MiB');
-    }
+    if (file.size > TLXRefusals.MAX_OPEN_BYTES) throw new Refusal(TLXRefusals.tooLarge(file.size));
     let bytes;
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
@@ -1412,8 +873,7 @@
     try {
       return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
     } catch (error) {
-      const at = firstInvalidUtf8(bytes);
-      throw new Refusal('it is not UTF-8 text (byte ' + byteText(bytes[at]) + ' at offset ' + at + ')');
+      throw new Refusal(TLXRefusals.notUtf8(bytes));
     }
   }
 
@@ -1524,14 +984,6 @@
     return setting.options.concat({ value, label: visible ? value : JSON.stringify(value) });
   }
 
-  function renderNotKept(body) {
-    if (!opened || opened.notKept.length === 0) return;
-    body.appendChild(el('div', { class: 'not-kept' }, [
-      el('p', {}, TLXMarks.draw('Not kept from ' + opened.name + ':')),
-      el('ul', {}, TLXLists.cappedTexts(opened.notKept).map((where) => el('li', {}, TLXMarks.draw(where)))),
-    ]));
-  }
-
   // Saving replaces the opened file unless the platform now writes the other
   // kind of document.
   function opensAsSaved() {
@@ -1542,10 +994,6 @@
     return opensAsSaved() ? opened.name : platform().defaultName;
   }
 
-  function holdsPassword(answers) {
-    return collectProxies(answers).some((entry) => 'proxy_password' in entry);
-  }
-
   // The host offers the document's type, adds its extension to a name typed
   // without one, and makes a new file that holds a password for its owner
   // alone.
@@ -1553,47 +1001,15 @@
     const args = { content, defaultName: name };
     if (opensAsSaved() && opened.folder !== null) args.defaultFolder = opened.folder;
     args.extension = platform().ext.slice(1);
-    if (holdsPassword(state)) args.ownerOnly = true;
+    if (TLXBuilder.holdsPassword(state)) args.ownerOnly = true;
     return args;
-  }
-
-  // ---- The documents for other callers -----------------------------------
-
-  // Answers held apart from the wizard's own, as plain values: the settings as
-  // [key, value] pairs, and a card's missing fields empty.
-  function answersFrom(plain) {
-    return {
-      ...emptyAnswers(),
-      ...plain,
-      profiles: (plain.profiles || []).map((record) => ({ ...emptyProfile(), ...record })),
-      proxies: (plain.proxies || []).map((record) => ({ ...emptyProxy(), ...record })),
-      settings: new Map(plain.settings || []),
-    };
   }
 
   // An opened file (or null) as the notes take it: its name and the answers
   // it gave.
   function asOpened(file) {
-    return file && { name: file.name, answers: answersFrom(file.answers) };
+    return file && { name: file.name, answers: fromPlain(file.answers) };
   }
-
-  function plainAnswers(answers) {
-    return { ...answers, settings: [...answers.settings] };
-  }
-
-  // The readers, the builder, the notes and the changes since an open,
-  // without the wizard's state: what the page's tables call in every engine
-  // that runs it. read() throws an Error whose message is the reason a text
-  // is refused.
-  window.TLXDocuments = Object.freeze({
-    read(text, chosenOs = null) {
-      const read = readNow(text, chosenOs);
-      return { answers: plainAnswers(read.answers), notKept: read.notKept };
-    },
-    build: (answers) => buildConfig(answersFrom(answers)),
-    notes: (answers, file = null) => TLXReviewNotes.notesFor(answersFrom(answers), asOpened(file)),
-    changes: (before, now) => TLXReviewNotes.changesSince(answersFrom(before), answersFrom(now)),
-  });
 
   // ---- Keeping the answers -----------------------------------------------
 
@@ -1604,10 +1020,6 @@
   const RESTARTED = 'The page stopped unexpectedly and was restarted; ';
   const KEPT = RESTARTED + 'your answers were kept.';
   const SAVE_UNTOLD = 'A save was under way, and the page cannot tell whether it ended: save again to be sure.';
-
-  function emptyCards() {
-    return { profiles: emptyProfile(), proxies: emptyProxy() };
-  }
 
   function answersSnapshot() {
     const empty = emptyCards();
@@ -1637,9 +1049,9 @@
   // those that were kept apart from the snapshot, none when it was on disk.
   function restoreAnswers(snapshot, { unsaved = false, passwords } = {}) {
     const withoutPassword = TLXKeptForm.withPasswords(snapshot, passwords);
-    const answers = answersFrom(TLXKeptForm.unpack(snapshot.answers));
+    const answers = fromPlain(TLXKeptForm.unpack(snapshot.answers));
     const was = snapshot.opened;
-    const openedAnswers = was && plainCopy(answersFrom(TLXKeptForm.undo(answers, was.answers)));
+    const openedAnswers = was && toPlain(fromPlain(TLXKeptForm.undo(answers, was.answers)));
     Object.assign(state, answers);
     opened = was && { name: was.name, folder: was.folder, notKept: was.notKept, answers: openedAnswers };
     if (!unsaved) TLXSession.settleAs(snapshot.saved);

@@ -37,5 +37,5 @@
     return texts.name || texts.host ? texts : null;
   }
 
-  window.TLXCards = Object.freeze({ trimmed, portValue, profileTexts, proxyTexts });
+  globalThis.TLXCards = Object.freeze({ trimmed, portValue, profileTexts, proxyTexts });
 })();

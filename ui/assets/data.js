@@ -110,7 +110,7 @@
     });
   }
 
-  window.TLX_DATA = Object.freeze({
+  globalThis.TLX_DATA = Object.freeze({
     platforms: Object.freeze({
       windows: platformEntry('Windows', 'json', '.tlxc', 'global-config.tlxc', false,
         WINDOWS_SETTINGS),

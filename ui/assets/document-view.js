@@ -113,7 +113,7 @@
 
   async function appendLater(output, appendNext) {
     do {
-      await TLXSteps.nextTask();
+      await TLXTasks.nextTask();
     } while (output.isConnected && appendNext());
   }
 

@@ -205,14 +205,6 @@
     }
   }
 
-  // Line and column (from one, in characters) of an offset.
-  function placeIn(text, offset) {
-    const before = text.slice(0, offset);
-    let line = 1;
-    for (let i = before.indexOf('\n'); i >= 0; i = before.indexOf('\n', i + 1)) line += 1;
-    return { line, column: Array.from(before.slice(before.lastIndexOf('\n') + 1)).length + 1 };
-  }
-
   // For a text that JSON.parse refused: "line 4, column 17: a comma or "}"
   // was expected", or null should the walk find no fault.
   function faultOf(text) {
@@ -220,7 +212,7 @@
       TLXSteps.finish(walk(text, null));
     } catch (fault) {
       if (!(fault instanceof Fault)) throw fault;
-      const where = placeIn(text, fault.at);
+      const where = TLXCharacters.placeIn(text, fault.at);
       return 'line ' + where.line + ', column ' + where.column + ': ' + fault.detail;
     }
     return null;
@@ -286,5 +278,5 @@
     return found.filter((repeat) => isKept(repeat.open)).map((repeat) => [repeat.path, repeat.key]);
   }
 
-  window.TLXJson = Object.freeze({ faultOf, repeatedKeysInSteps });
+  globalThis.TLXJson = Object.freeze({ faultOf, repeatedKeysInSteps });
 })();

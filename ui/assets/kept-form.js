@@ -5,8 +5,7 @@
 (function () {
   'use strict';
 
-  const CARD_LISTS = ['profiles', 'proxies'];
-  const VALUES = ['os', 'url'];
+  const { CARD_LISTS, VALUES } = TLXAnswers;
 
   // `empty` holds an empty card of each list: { profiles, proxies }.
   function packCard(record, empty) {
@@ -18,7 +17,8 @@
   }
 
   function pack(answers, empty) {
-    const packed = { os: answers.os, url: answers.url };
+    const packed = {};
+    for (const field of VALUES) packed[field] = answers[field];
     for (const list of CARD_LISTS) packed[list] = answers[list].map((record) => packCard(record, empty[list]));
     packed.settingKeys = [...answers.settings.keys()];
     packed.settingValues = [...answers.settings.values()];
@@ -30,13 +30,12 @@
   function unpack(packed) {
     const keys = packed.settingKeys || [];
     const values = packed.settingValues || [];
-    return {
-      os: packed.os === undefined ? null : packed.os,
-      url: packed.url || '',
-      profiles: packed.profiles || [],
-      proxies: packed.proxies || [],
-      settings: keys.map((key, index) => [key, values[index]]),
-    };
+    const fresh = TLXAnswers.emptyAnswers();
+    const plain = {};
+    for (const field of VALUES) plain[field] = packed[field] ?? fresh[field];
+    for (const list of CARD_LISTS) plain[list] = packed[list] || [];
+    plain.settings = keys.map((key, index) => [key, values[index]]);
+    return plain;
   }
 
   // Cards and [key, value] pairs hold plain values only.

@@ -1,6 +1,6 @@
-// A long list is drawn as its first items and a line that counts the rest:
-// drawing every one of 150,000 items kept the page from answering for
-// minutes, and nobody reads that many.
+// Lists in words: a long one as its first items and a line that counts the
+// rest (drawing every one of 150,000 items kept the page from answering for
+// minutes, and nobody reads that many), a short one as "a, b and c".
 (function () {
   'use strict';
 
@@ -17,6 +17,12 @@
     return '\u2026 and ' + grouped(count) + ' more';
   }
 
+  // "a", "a and b", "a, b and c".
+  function listed(words) {
+    if (words.length < 2) return words.join('');
+    return words.slice(0, -1).join(', ') + ' and ' + words[words.length - 1];
+  }
+
   // The first `limit` items and how many are left after them.
   function capped(items, limit = DRAWN_ITEMS) {
     if (items.length <= limit) return { shown: items, more: 0 };
@@ -29,5 +35,5 @@
     return more === 0 ? shown : shown.concat(moreText(more));
   }
 
-  window.TLXLists = Object.freeze({ SPOKEN_ITEMS, grouped, moreText, capped, cappedTexts });
+  globalThis.TLXLists = Object.freeze({ SPOKEN_ITEMS, grouped, listed, moreText, capped, cappedTexts });
 })();

@@ -6,6 +6,8 @@
 (function () {
   'use strict';
 
+  const { codePoint, placeIn } = TLXCharacters;
+
   const MAX_DEPTH = 64;
   const SCANNED_KEYS = 16;
   // Characters read in a step: a tenth of a second's reading, or less.
@@ -47,10 +49,6 @@
       this.reason = reason;
       this.detail = detail;
     }
-  }
-
-  function hex(code) {
-    return 'U+' + code.toString(16).toUpperCase().padStart(4, '0');
   }
 
   function isAllowedCharacter(code) {
@@ -525,7 +523,7 @@
     function* document() {
       const forbidden = FORBIDDEN.exec(text);
       if (forbidden) {
-        throw malformed(forbidden.index, 'the character ' + hex(forbidden[0].charCodeAt(0)) +
+        throw malformed(forbidden.index, 'the character ' + codePoint(forbidden[0].charCodeAt(0)) +
           ' is not allowed in XML');
       }
       prolog();
@@ -535,15 +533,6 @@
     }
 
     return { document };
-  }
-
-  // Line and column (from one, in characters) of an offset.
-  function placeIn(text, offset) {
-    const before = text.slice(0, offset);
-    const lineStart = before.lastIndexOf('\n') + 1;
-    let line = 1;
-    for (let i = before.indexOf('\n'); i >= 0; i = before.indexOf('\n', i + 1)) line += 1;
-    return { line, column: Array.from(before.slice(lineStart)).length + 1 };
   }
 
   // The value tree of a property list, as { value }, or the reason it is
@@ -568,5 +557,5 @@
     return TLXSteps.finish(readInSteps(source));
   }
 
-  window.TLXPlistReader = Object.freeze({ read, readInSteps });
+  globalThis.TLXPlistReader = Object.freeze({ read, readInSteps });
 })();

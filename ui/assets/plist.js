@@ -48,9 +48,6 @@
     return value !== null && typeof value === 'object';
   }
 
-  // Items of the root dictionary's arrays (the cards) written in a step.
-  const ITEMS_PER_STEP = 5000;
-
   // Each indent is made once: a large document asks for it tens of
   // thousands of times.
   const PADS = [];
@@ -119,7 +116,7 @@
       }
       lines.push('  <array>');
       for (let index = 0; index < member.length; index += 1) {
-        if (index > 0 && index % ITEMS_PER_STEP === 0) yield;
+        if (index > 0 && index % TLXSteps.ITEMS_PER_STEP === 0) yield;
         write(member[index], 2, lines);
       }
       lines.push('  </array>');
@@ -139,5 +136,5 @@
     return TLXSteps.finish(toPlistInSteps(obj));
   }
 
-  window.TLXPlist = Object.freeze({ toPlist, toPlistInSteps, countLeftOut });
+  globalThis.TLXPlist = Object.freeze({ toPlist, toPlistInSteps, countLeftOut });
 })();

@@ -1,22 +1,15 @@
 // Review notes: what the document will do that the administrator may not
-// expect, and what the answers change in the file that was opened. Both are
-// read from the answers alone and change nothing; a "Leave out" note hands
-// its choice back to the page, which alone changes an answer.
+// expect. They are read from the answers alone and change nothing; a "Leave
+// out" note names the choice it would withdraw, which the page alone does.
 (function () {
   'use strict';
 
   const { trimmed, portValue, profileTexts, proxyTexts } = TLXCards;
+  const { listed } = TLXLists;
   const PORT_MIN = 1;
   const PORT_MAX = 65535;
-  // The cards are gone through in steps of this many, each ended by a
-  // `yield`, so that a large document's notes can take tasks of their own.
-  const CARDS_PER_STEP = 2000;
-
-  function stepEnds(index) {
-    return (index + 1) % CARDS_PER_STEP === 0;
-  }
-
-  // ---- Notes -------------------------------------------------------------
+  // A large document's notes and changes take tasks of their own.
+  const stepEnds = TLXSteps.endsNotedStep;
 
   function note(text) {
     return Object.freeze({ text });
@@ -94,12 +87,6 @@
       if (members.length === 1) return note(members[0].say(nameOf(members[0].card), false));
       return severalNote(members);
     });
-  }
-
-  // "a port", "a port and a password", "a port, a user name and a password".
-  function listed(words) {
-    if (words.length < 2) return words.join('');
-    return words.slice(0, -1).join(', ') + ' and ' + words[words.length - 1];
   }
 
   // Whether the setting holds what the opened file gave it.
@@ -353,14 +340,6 @@
     return (found[0] === ' ' ? 'there is a space in ' : 'there is white space in ') + where;
   }
 
-  function parses(url) {
-    try {
-      return Boolean(new URL(url));
-    } catch (refused) {
-      return false;
-    }
-  }
-
   // A SiteTag has no fixed form, so only a text that means to be an address
   // (it holds "://") and certainly is not a working one is named; every
   // reason found is given.
@@ -386,7 +365,7 @@
     }
     if (host === '') faults.push('there is no host name');
     const found = faults.filter((fault) => fault !== null);
-    if (found.length === 0 && !parses(url)) found.push('the host name "' + host + '" is not valid');
+    if (found.length === 0 && !TLXHostNames.parses(url)) found.push('the host name "' + host + '" is not valid');
     if (found.length === 0) return null;
     return { kind: known ? scheme.toLowerCase() : 'https', faults: found };
   }
@@ -424,252 +403,10 @@
     return TLXSteps.finish(notesInSteps(answers, opened));
   }
 
-  // ---- Changes since the file was opened ----------------------------------
-
-  // What an answer means for the file, as the document would write it.
-  function shownValue(value) {
-    return typeof value === 'string' ? value : JSON.stringify(value);
-  }
-
-  function yesNo(flag) {
-    return flag ? 'Yes' : 'No';
-  }
-
-  function valueChange(what, before, now, show) {
-    if (before === now) return [];
-    if (before === undefined) return [what + ' added: ' + show(now)];
-    if (now === undefined) return [what + ' removed'];
-    return [what + ': ' + show(before) + ' \u2192 ' + show(now)];
-  }
-
-  // A password is named, never shown again.
-  function secretChange(what, before, now) {
-    if (before === now) return [];
-    if (before === undefined) return [what + ' added'];
-    if (now === undefined) return [what + ' removed'];
-    return [what + ' changed'];
-  }
-
-  // A file may hold 150,000 settings: they are compared in steps.
-  function* settingChanges(before, now, changes) {
-    let index = 0;
-    for (const [key, value] of before) {
-      changes.push(...valueChange(key, value, now.get(key), shownValue));
-      if (stepEnds(index)) yield;
-      index += 1;
-    }
-    for (const [key, value] of now) {
-      if (!before.has(key)) changes.push(...valueChange(key, undefined, value, shownValue));
-      if (stepEnds(index)) yield;
-      index += 1;
-    }
-  }
-
-  function present(text) {
-    return text === '' ? undefined : text;
-  }
-
-  function flagChange(what, before, now) {
-    return valueChange(what, before, now, yesNo);
-  }
-
-  // A port that the opened file gave as text, "8080", is written as the
-  // number 8080: named as such, since both read alike.
-  function portForm(value) {
-    return typeof value === 'string' ? 'the text "' + value + '"' : 'the number ' + value;
-  }
-
-  function portChange(what, before, now) {
-    if (before === undefined || now === undefined || typeof before === typeof now) {
-      return valueChange(what, before, now, shownValue);
-    }
-    return [what + ': ' + portForm(before) + ' \u2192 ' + portForm(now)];
-  }
-
-  // The fields that the file holds of a card; null for a card not written.
-  // `portAsText`: the opened file gave its port as text.
-  function proxyFields(record, portAsText = false) {
-    const texts = proxyTexts(record);
-    if (!texts) return null;
-    const port = portAsText ? texts.port : portValue(texts.port);
-    return [
-      ['name', present(texts.name)],
-      ['host', present(texts.host)],
-      ['port', texts.port === '' ? undefined : port, portChange],
-      ['username', present(texts.username)],
-      ['password', present(texts.password), secretChange],
-      ['basic auth', record.basicAuth === true, flagChange],
-    ];
-  }
-
-  function profileFields(record) {
-    const texts = profileTexts(record);
-    if (!texts) return null;
-    return [
-      ['name', present(texts.name)],
-      ['path', present(texts.path)],
-      ['kill switch', record.killSwitch === true, flagChange],
-    ];
-  }
-
-  // Each written card as its fields, with its place among the cards.
-  function* writtenCards(records, fieldsOf) {
-    const cards = [];
-    for (const [index, record] of records.entries()) {
-      const fields = fieldsOf(record, index);
-      if (fields) cards.push({ index, fields });
-      if (stepEnds(index)) yield;
-    }
-    return cards;
-  }
-
-  function sameCard(a, b) {
-    return a.fields.every(([, value], i) => value === b.fields[i][1]);
-  }
-
-  function fieldChanges(card, before, now) {
-    return now.fields.flatMap(([field, value, compare], i) => {
-      const what = card + ', ' + field;
-      const was = before.fields[i][1];
-      return compare ? compare(what, was, value) : valueChange(what, was, value, shownValue);
-    });
-  }
-
-  // Cards kept in front and at the end are matched as they stand, so one
-  // card added or removed is named as such and not as a change of every
-  // card after it; the cards between are compared place by place.
-  function* cardChanges(noun, records, fieldsOf, changes) {
-    const before = yield* writtenCards(records.before, fieldsOf.before);
-    const now = yield* writtenCards(records.now, fieldsOf.now);
-    let head = 0;
-    while (head < before.length && head < now.length && sameCard(before[head], now[head])) {
-      if (stepEnds(head)) yield;
-      head += 1;
-    }
-    let tail = 0;
-    while (tail < before.length - head && tail < now.length - head &&
-      sameCard(before[before.length - 1 - tail], now[now.length - 1 - tail])) {
-      if (stepEnds(tail)) yield;
-      tail += 1;
-    }
-    const was = before.slice(head, before.length - tail);
-    const is = now.slice(head, now.length - tail);
-    for (let i = 0; i < Math.max(was.length, is.length); i += 1) {
-      if (!was[i]) changes.push(noun + ' ' + (is[i].index + 1) + ' added');
-      else if (!is[i]) changes.push(noun + ' ' + (was[i].index + 1) + ' removed');
-      else changes.push(...fieldChanges(noun + ' ' + (is[i].index + 1), was[i], is[i]));
-      if (stepEnds(i)) yield;
-    }
-  }
-
-  // The answers are compared, not the texts, so the builder's order and the
-  // time stamp of a property list are no change. `before` may also hold
-  // `portsAsText`, the places of the proxies whose port the file gave as
-  // text.
-  function* changesInSteps(before, now) {
-    const platforms = TLX_DATA.platforms;
-    const changes = [];
-    if (before.os !== null && before.os !== now.os) {
-      changes.push('platform: ' + platforms[before.os].label + ' \u2192 ' + platforms[now.os].label);
-    }
-    yield* settingChanges(before.settings, now.settings, changes);
-    const portsAsText = new Set(before.portsAsText || []);
-    const fieldsBefore = (record, index) => proxyFields(record, portsAsText.has(index));
-    yield* cardChanges('Proxy', { before: before.proxies, now: now.proxies }, { before: fieldsBefore, now: proxyFields },
-      changes);
-    yield* cardChanges('Profile', { before: before.profiles, now: now.profiles },
-      { before: profileFields, now: profileFields }, changes);
-    changes.push(...valueChange('import-url', present(trimmed(before.url)), present(trimmed(now.url)),
-      shownValue));
-    return Object.freeze(changes);
-  }
-
-  function changesSince(before, now) {
-    return TLXSteps.finish(changesInSteps(before, now));
-  }
-
-  // ---- Drawing -----------------------------------------------------------
-
-  function el(tag, props, children) {
-    const element = document.createElement(tag);
-    for (const [key, value] of Object.entries(props)) {
-      if (key === 'class') element.className = value;
-      else if (key === 'text') element.textContent = value;
-      else if (key === 'onclick') element.addEventListener('click', value);
-      else element.setAttribute(key, value);
-    }
-    for (const child of children || []) element.appendChild(child);
-    return element;
-  }
-
-  // The button is described by its note, so that a screen reader that lands
-  // on it hears what it would leave out and why.
-  function noteItem(found, index, onLeaveOut) {
-    const id = 'review-note-' + index;
-    const parts = [el('span', { id, class: 'note-text' }, TLXMarks.draw(found.text))];
-    if (found.leaveOut) {
-      parts.push(el('button', {
-        class: 'leave-out',
-        type: 'button',
-        text: 'Leave out',
-        'aria-label': found.leaveOut.name,
-        'aria-describedby': id,
-        'data-note': String(index),
-        onclick: () => onLeaveOut(found, index),
-      }));
-    }
-    return el('li', {}, parts);
-  }
-
-  // A live region announces what is added to it, not what it holds when it
-  // appears; so the list is drawn empty first and filled after that frame.
-  // Redrawn after a "Leave out" it is filled at once and not read out again.
-  function renderNotes(body, notes, inPlace, onLeaveOut) {
-    if (notes.length === 0) return;
-    const list = el('ul', { class: 'review-notes', 'aria-live': 'polite', 'aria-label': 'Notes' });
-    body.appendChild(list);
-    const { shown, more } = TLXLists.capped(notes);
-    const fill = () => {
-      list.replaceChildren();
-      for (const [i, found] of shown.entries()) list.appendChild(noteItem(found, i, onLeaveOut));
-      if (more > 0) list.appendChild(el('li', { text: TLXLists.moreText(more) }));
-    };
-    if (inPlace) fill();
-    else requestAnimationFrame(() => setTimeout(fill));
-  }
-
-  function renderChanges(body, name, changes) {
-    if (changes.length === 0) {
-      body.appendChild(el('p', { class: 'changes', text: 'No changes since ' + name + ' was opened.' }));
-      return;
-    }
-    body.appendChild(el('div', { class: 'changes' }, [
-      el('p', { text: 'Changes since ' + name + ' was opened:' }),
-      el('ul', {}, TLXLists.cappedTexts(changes).map((change) => el('li', {}, TLXMarks.draw(change)))),
-    ]));
-  }
-
-  // view: notes, inPlace, onLeaveOut(note, index), and after an open
-  // `opened` with the file's name and the changes since.
-  function render(body, view) {
-    renderNotes(body, view.notes, view.inPlace, view.onLeaveOut);
-    if (view.opened) renderChanges(body, view.opened.name, view.opened.changes);
-  }
-
-  // After a note was left out: the button of the next note that has one,
-  // counting from the place of the one left out; false when there is none.
-  function focusNoteFrom(body, index) {
-    const next = Array.from(body.querySelectorAll('.review-notes .leave-out'))
-      .find((button) => Number(button.dataset.note) >= index);
-    if (!next) return false;
-    next.focus();
-    return true;
-  }
-
-  window.TLXReviewNotes = Object.freeze({
+  globalThis.TLXReviewNotes = Object.freeze({
     leftOutProxyText,
     leftOutProfileText,
     cardsNamed,
-    notesFor, notesInSteps, changesSince, changesInSteps, render, focusNoteFrom,
+    notesFor, notesInSteps,
   });
 })();

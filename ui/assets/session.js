@@ -36,9 +36,9 @@
   const NO_PLATFORM_TO_SAVE = 'Choose the operating system before saving.';
 
   // What the engine lends (see attach), and a digest of the answers as they
-  // were at the last save, open or start, in the form that answersText
-  // gives: the host keeps it with the answers (keep.js), and a digest is
-  // short.
+  // were at the last save, open or start, made of their meaning's text
+  // (answers.js): the host keeps it with the answers (keep.js), and a digest
+  // is short.
   let wizard = null;
   let settled = null;
   // One question about leaving at a time.
@@ -48,15 +48,6 @@
     const host = window.__HOST__;
     const section = host && host[name];
     return section && typeof section[member] === 'function' ? section : null;
-  }
-
-  // Equal texts for answers that mean the same: the order in which the
-  // settings were chosen does not count, and neither does a choice made and
-  // withdrawn again.
-  function answersText(answers) {
-    const settings = Array.from(answers.settings)
-      .sort(([a], [b]) => (a < b ? -1 : Number(a > b)));
-    return JSON.stringify([answers.os, answers.url, answers.profiles, answers.proxies, settings]);
   }
 
   // Two 32-bit FNV-1a hashes of the text, one over its UTF-16 units from the
@@ -73,7 +64,7 @@
   }
 
   function mark() {
-    return digest(answersText(wizard.answers()));
+    return digest(TLXAnswers.meaningText(wizard.answers()));
   }
 
   // The answers now (or as marked before a save) are the saved ones.

@@ -40,7 +40,7 @@ function page({ line, plainToo }) {
     element.remove();
     return shown;
   }
-  const marked = laidOut((element) => element.append(...TLXMarks.draw(line)));
+  const marked = laidOut((element) => element.append(...TLXMarkedText.draw(line)));
   if (!plainToo) return { text: marked.text, drawn: marked.drawn };
   const plain = laidOut((element) => { element.textContent = line; });
   return { text: marked.text, drawn: marked.drawn, plainDrawn: plain.drawn };
