@@ -106,12 +106,6 @@
     };
   }
 
-  // The page's rule: a document that holds a proxy password is saved
-  // readable by its owner alone. Read back, the document tells.
-  function holdsPassword(document, os) {
-    return documents.read(document, os).answers.proxies.some((proxy) => proxy.password !== '');
-  }
-
   function convert(request) {
     const opened = open(request);
     if (opened.reason !== undefined) return unread(request, opened.reason);
@@ -124,7 +118,9 @@
       err: noteLines(request.file, notKept, notes),
       status: notes.length > 0 || notKept.length > 0 ? NOTED : FINE,
       document,
-      ownerOnly: holdsPassword(document, request.os),
+      // The page's rule: a document that holds a proxy password is saved
+      // readable by its owner alone.
+      ownerOnly: documents.holdsPassword(answers),
     };
   }
 

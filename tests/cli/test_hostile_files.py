@@ -50,7 +50,7 @@ def make_missing(folder):
 
 
 @pytest.mark.parametrize("make, reason", [
-    (make_entities, "it declares entities, which a property list does not use"),
+    (make_entities, "it declares entities, which a property list does not use (line 2, column 18)"),
     (make_too_large, "it is 4,194,305 bytes; the limit is 4 MiB"),
     (make_not_utf8, "it is not UTF-8 text (byte 0xE9 at offset 19)"),
     (make_fifo, "it is a named pipe, not a file"),

@@ -44,6 +44,12 @@ function pageJudges({ name, text }) {
   return { notKept: read.notKept, notes: Object.fromEntries(platforms.map((os) => [os, notesAs(os)])) };
 }
 
+// A lone surrogate that a note quotes has no UTF-8 form: the command line
+// prints U+FFFD in its place.
+function printable(texts) {
+  return texts.map((text) => text.toWellFormed());
+}
+
 function plistsOf(texts) {
   return texts.map((text) => TLXPlist.toPlist(JSON.parse(text)));
 }
@@ -96,16 +102,17 @@ test('the command line notes every table document as the page does', async () =>
     const where = `${file.row} (${file.name})`;
     assert.equal(report.file, file.name, where);
     if ('error' in judged) {
-      assert.deepEqual({ error: report.error, platform: report.platform }, { error: judged.error, platform: null }, where);
+      assert.deepEqual({ error: report.error, platform: report.platform },
+        { error: judged.error.toWellFormed(), platform: null }, where);
       continue;
     }
     assert.equal(report.error, null, where);
-    assert.deepEqual(report.notKept, judged.notKept, where);
+    assert.deepEqual(report.notKept, printable(judged.notKept), where);
     const platforms = Object.keys(judged.notes);
     assert.deepEqual(report.platform, platforms.length === 1 ? platforms[0] : platforms, where);
     for (const os of platforms) {
       const heldFor = report.notes.filter((note) => note.platform === undefined || note.platform === os);
-      assert.deepEqual(heldFor.map((note) => note.text), judged.notes[os], `${where}, for ${os}`);
+      assert.deepEqual(heldFor.map((note) => note.text), printable(judged.notes[os]), `${where}, for ${os}`);
     }
   }
 });
