@@ -4,6 +4,7 @@ const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { useBrowser } = require('./support/browser');
 const o = require('./support/opening');
+const { recoveringHost } = require('./support/recovery');
 const w = require('./support/wizard');
 
 const browser = useBrowser();
@@ -104,16 +105,21 @@ test('iOS: the time stamp of the opened file is no change; nothing is shown befo
 });
 
 test('the answers read from the file survive being kept as plain data and restored', async (t) => {
-  const page = await browser.open(t);
+  const page = await browser.open(t, { initScripts: [recoveringHost(null)] });
   await o.dropFiles(page, [{ name: 'corp.tlxc', text: OPENED }]);
   await page.locator('#step-body h1', { hasText: 'Review & Finish' }).waitFor();
   await w.goToStep(page, 'Settings');
   await w.chooseSetting(page, 'security-level', 'insecure');
   await w.goToStep(page, 'Review & Finish');
   const before = await changesShown(page);
-  // As the host hands them back after the page's process ended: as JSON.
-  await page.evaluate(() => TLX_WIZARD.restore(JSON.parse(JSON.stringify(TLX_WIZARD.snapshot()))));
-  assert.deepEqual(await changesShown(page), before);
+  // As the host hands them back to the page loaded again after its process
+  // ended: as JSON.
+  await page.waitForFunction(() => window.__kept.length > 0 && window.__kept.at(-1).step === 5 &&
+    window.__kept.at(-1).answers.settingValues.includes('insecure'));
+  const restored = await page.evaluate(() => ({ kept: window.__kept.at(-1), memoryOnly: window.__memoryOnly }));
+  const again = await browser.open(t, { initScripts: [recoveringHost(restored)] });
+  await w.waitForStatus(again, 'The page stopped unexpectedly and was restarted; your answers were kept.');
+  assert.deepEqual(await changesShown(again), before);
   assert.deepEqual(before, ['Changes since corp.tlxc was opened:', 'security-level: legacy \u2192 insecure']);
 });
 

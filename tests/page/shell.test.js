@@ -50,11 +50,13 @@ function expectedPills(current) {
 test('the page directory holds exactly the page files', () => {
   assert.deepEqual(listFiles(path.join(ROOT, 'ui')).sort(), [
     'assets/answers.js', 'assets/app.js', 'assets/bg.png', 'assets/builder.js', 'assets/cards.js',
-    'assets/changes.js', 'assets/characters.js', 'assets/data.js', 'assets/document-view.js',
-    'assets/documents.js', 'assets/elements.js', 'assets/host-names.js', 'assets/json-check.js',
-    'assets/keep.js', 'assets/kept-form.js', 'assets/lists.js', 'assets/marked-text.js', 'assets/marks.js',
-    'assets/notes-view.js', 'assets/plist-reader.js', 'assets/plist.js', 'assets/reader.js',
-    'assets/refusals.js', 'assets/review-notes.js', 'assets/session.js', 'assets/steps.js',
+    'assets/changes.js', 'assets/characters.js', 'assets/copy.js', 'assets/data.js',
+    'assets/document-view.js', 'assets/documents.js', 'assets/elements.js', 'assets/host-calls.js',
+    'assets/host-names.js', 'assets/json-check.js', 'assets/keep.js', 'assets/kept-form.js',
+    'assets/lists.js', 'assets/marked-text.js', 'assets/marks.js', 'assets/notes-view.js',
+    'assets/opening.js', 'assets/plist-reader.js', 'assets/plist.js', 'assets/reader.js',
+    'assets/refusals.js', 'assets/restore.js', 'assets/review-notes.js', 'assets/saving.js',
+    'assets/session.js', 'assets/steps.js',
     'assets/styles.css', 'assets/tasks.js', 'index.html',
   ]);
 });
@@ -90,7 +92,8 @@ test('the skeleton loads its style sheet and its plain scripts in order', async 
       ['assets/reader.js', ''], ['assets/documents.js', ''], ['assets/tasks.js', ''],
       ['assets/elements.js', ''], ['assets/marked-text.js', ''], ['assets/document-view.js', ''],
       ['assets/notes-view.js', ''], ['assets/session.js', ''], ['assets/kept-form.js', ''],
-      ['assets/app.js', ''], ['assets/keep.js', '']],
+      ['assets/keep.js', ''], ['assets/host-calls.js', ''], ['assets/copy.js', ''], ['assets/opening.js', ''],
+      ['assets/saving.js', ''], ['assets/restore.js', ''], ['assets/app.js', '']],
     prev: ['nav-btn', '< Previous'],
     next: ['nav-btn primary'],
     footer: ['status', 'nav'],
@@ -109,12 +112,13 @@ test('the scripts publish their frozen objects and nothing else', async (t) => {
       .map((name) => [name, Object.isFrozen(window[name])]);
   });
   assert.deepEqual(added, [['TLXAnswers', true], ['TLXBuilder', true], ['TLXCards', true],
-    ['TLXChanges', true], ['TLXCharacters', true], ['TLXDocumentView', true], ['TLXDocuments', true],
-    ['TLXElements', true], ['TLXHostNames', true], ['TLXJson', true], ['TLXKeptForm', true],
-    ['TLXLists', true], ['TLXMarkedText', true], ['TLXMarks', true], ['TLXNotesView', true],
-    ['TLXPlist', true], ['TLXPlistReader', true], ['TLXReader', true], ['TLXRefusals', true],
-    ['TLXReviewNotes', true], ['TLXSession', true], ['TLXSteps', true], ['TLXTasks', true], ['TLX_DATA', true],
-    ['TLX_WIZARD', true]]);
+    ['TLXChanges', true], ['TLXCharacters', true], ['TLXCopy', true], ['TLXDocumentView', true],
+    ['TLXDocuments', true], ['TLXElements', true], ['TLXHostCalls', true], ['TLXHostNames', true],
+    ['TLXJson', true], ['TLXKeep', true], ['TLXKeptForm', true], ['TLXLists', true], ['TLXMarkedText', true],
+    ['TLXMarks', true], ['TLXNotesView', true], ['TLXOpening', true], ['TLXPlist', true],
+    ['TLXPlistReader', true], ['TLXReader', true], ['TLXRefusals', true], ['TLXRestore', true],
+    ['TLXReviewNotes', true], ['TLXSaving', true], ['TLXSession', true], ['TLXSteps', true],
+    ['TLXTasks', true], ['TLX_DATA', true]]);
 });
 
 test('the first screen is Welcome with Previous hidden and Next disabled', async (t) => {

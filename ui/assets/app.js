@@ -1,11 +1,9 @@
-// Wizard engine: state, steps, rendering, the two documents and saving.
+// Wizard engine: the answers, the steps and their drawing; it lends what the
+// page's other scripts need through their attach calls.
 (function () {
   'use strict';
 
-  const {
-    MAX_PROFILES, MAX_PROXIES, emptyProfile, emptyProxy, emptyAnswers, emptyCards, toPlain, fromPlain,
-  } = TLXAnswers;
-  const { couldNotOpen, Refusal } = TLXRefusals;
+  const { MAX_PROFILES, MAX_PROXIES, emptyProfile, emptyProxy, emptyAnswers, toPlain, fromPlain } = TLXAnswers;
   const { el } = TLXElements;
 
   const OS_CHOICES = [
@@ -50,6 +48,12 @@
   function setStatus(msg) {
     const status = byId('status');
     if (status) status.replaceChildren(...statusMessage(msg));
+  }
+
+  // Said after whatever the status says already.
+  function appendStatus(msg) {
+    const status = byId('status');
+    if (status) status.append(...statusMessage(msg));
   }
 
   // WebKitGTK tells assistive technology about a node added to a live region
@@ -125,6 +129,9 @@
     answersChanged();
   }
 
+  // Called at each change of the answers: keep.js hands them to the host.
+  const changeListeners = [];
+
   function answersChanged() {
     changeListeners.forEach((listener) => listener());
   }
@@ -132,7 +139,7 @@
   function goNext() {
     if (!steps[current].canNext()) return;
     if (current === steps.length - 1) {
-      runTask(createConfig, savingFailed);
+      runTask(TLXSaving.createConfig, TLXSaving.savingFailed);
       return;
     }
     current += 1;
@@ -236,7 +243,7 @@
     const list = el('div', { class: 'os-list', role: 'group', 'aria-labelledby': 'os-lead' },
       OS_CHOICES.map(osButton));
     body.appendChild(rovingGroup(list));
-    body.appendChild(openButton());
+    body.appendChild(TLXOpening.openButton());
   }
 
   // ---- Field builders ----------------------------------------------------
@@ -486,7 +493,9 @@
       role: 'region',
       'aria-label': 'Configuration document',
     }));
-    const copyRow = body.appendChild(copyControls());
+    const copyRow = body.appendChild(TLXCopy.controls({
+      isPlist: platform().output === 'plist', documentText: () => TLXBuilder.build(state), setStatus,
+    }));
     const many = hasManyParts(state);
     // Notes redrawn in place after "Leave out" are drawn at once.
     const notesLater = many && !notesInPlace;
@@ -516,82 +525,6 @@
   }
 
   // ---- Review: copying and notes -----------------------------------------
-
-  const COPY_REFUSED = 'Could not copy: the page is not allowed to use the clipboard.';
-
-  // What the copy button hands on: for iOS the root dictionary, which is what
-  // the XML field of a device-management console takes; else the whole file.
-  function copyTarget() {
-    if (platform().output === 'plist') {
-      return {
-        label: 'Copy dictionary',
-        hint: 'for the XML field of a device-management console',
-        text: () => rootDictionary(TLXBuilder.build(state)),
-        done: 'Copied the dictionary to the clipboard.',
-      };
-    }
-    return { label: 'Copy', text: () => TLXBuilder.build(state), done: 'Copied the document to the clipboard.' };
-  }
-
-  // The root dictionary stands in column 1; every nested one is indented, and
-  // no text can make a line of its own, so the first "<dict>" line and the
-  // last "</dict>" line are the root's.
-  function rootDictionary(plist) {
-    const lines = plist.split('\n');
-    return lines.slice(lines.indexOf('<dict>'), lines.lastIndexOf('</dict>') + 1).join('\n') + '\n';
-  }
-
-  function copyControls() {
-    const target = copyTarget();
-    const props = {
-      class: 'nav-btn copy-btn',
-      type: 'button',
-      text: target.label,
-      onclick: async () => {
-        // Built at the click, so an iOS copy carries the current time stamp.
-        const copied = await writeClipboard(target.text());
-        setStatus(copied ? target.done : COPY_REFUSED);
-      },
-    };
-    if (!target.hint) return el('div', { class: 'copy-row' }, [el('button', props)]);
-    props['aria-describedby'] = 'copy-hint';
-    return el('div', { class: 'copy-row' }, [
-      el('button', props),
-      el('span', { id: 'copy-hint', class: 'copy-hint', text: target.hint }),
-    ]);
-  }
-
-  // The asynchronous clipboard exists only in a secure context and may still
-  // refuse (no permission, window not focused); the copy command on a
-  // selected text field serves where it is missing or refuses.
-  async function writeClipboard(text) {
-    if (navigator.clipboard && navigator.clipboard.writeText) {
-      try {
-        await navigator.clipboard.writeText(text);
-        return true;
-      } catch (refused) {
-        // the copy command below may still be allowed
-      }
-    }
-    return copyBySelection(text);
-  }
-
-  function copyBySelection(text) {
-    const focused = document.activeElement;
-    const buffer = el('textarea', { class: 'copy-buffer', readonly: '', 'aria-hidden': 'true' });
-    buffer.value = text;
-    document.body.appendChild(buffer);
-    buffer.select();
-    let copied = false;
-    try {
-      copied = document.execCommand('copy');
-    } catch (refused) {
-      copied = false;
-    }
-    buffer.remove();
-    if (focused) focused.focus({ preventScroll: true });
-    return copied;
-  }
 
   // The notes are made in review-notes.js. "Leave out" is the one note that
   // changes an answer; the notes are then redrawn in place and the focus
@@ -634,131 +567,29 @@
     setStatus('Left out ' + note.leaveOut.label + '.');
   }
 
-  // ---- Saving ------------------------------------------------------------
-
-  function hostCore() {
-    const host = window.__HOST__;
-    if (!host || !host.core || !host.core.invoke) return null;
-    return host.core;
-  }
-
-  // A rejection value that cannot be concatenated (a symbol, an object without
-  // a prototype) must still reach the status line.
-  function failureText(failure) {
-    try {
-      return '' + failure;
-    } catch (error) {
-      return Object.prototype.toString.call(failure);
-    }
-  }
-
-  // What a failure says: an Error's message, or the rejection value.
-  function reasonOf(failure) {
-    return failure instanceof Error ? failure.message : failureText(failure);
-  }
+  // ---- Tasks -------------------------------------------------------------
 
   // A task that nobody awaits ends in a status whatever fails in it, never
   // in a half-drawn step with nothing said. It starts at once, as a call
   // would.
   function runTask(task, failedStatus) {
-    new Promise((resolve) => resolve(task())).catch((failure) => setStatus(failedStatus(reasonOf(failure))));
-  }
-
-  // The object URL outlives the click: the browser fetches it after click()
-  // returns, so it is released later rather than at once.
-  const DOWNLOAD_URL_LIFETIME_MS = 60000;
-
-  function offerDownload(content, name) {
-    const blob = new Blob([content], { type: 'application/octet-stream' });
-    const url = URL.createObjectURL(blob);
-    const link = el('a', { href: url, download: name });
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_URL_LIFETIME_MS);
-    setStatus('Downloaded ' + name + ' (browser mode).');
-  }
-
-  // Set while the host shows its save or open panel: the host shows one at a
-  // time, so Ctrl+O then does nothing rather than fail.
-  let hostPanelPending = false;
-  // While the host saves: the mark of the answers being saved.
-  let saving = null;
-
-
-  function savingFailed(reason) {
-    return 'Error saving: ' + reason;
-  }
-
-  function saveAnswered(path) {
-    return path ? 'Saved to: ' + path : 'Save cancelled.';
+    new Promise((resolve) => resolve(task()))
+      .catch((failure) => setStatus(failedStatus(TLXHostCalls.reasonOf(failure))));
   }
 
   function couldNotShowReview(reason) {
     return 'Could not show the document: ' + reason + '.';
   }
 
-  // Resolves true once the document was saved (or offered as a download);
-  // whatever fails ends in a status and false.
-  async function createConfig() {
-    try {
-      return await saveDocument();
-    } catch (failure) {
-      setStatus(savingFailed(reasonOf(failure)));
-      return false;
-    }
-  }
-
-  async function saveDocument() {
-    const content = TLXBuilder.build(state);
-    const name = saveName();
-    const answers = TLXSession.mark();
-    const core = hostCore();
-    if (!core) {
-      offerDownload(content, name);
-      TLXSession.settle(answers);
-      answersChanged();
-      return true;
-    }
-    hostPanelPending = true;
-    // Kept with the answers: a page restarted meanwhile asks the host how
-    // the save ended, as its answer goes to this page.
-    saving = answers;
-    answersChanged();
-    try {
-      const answer = await core.invoke('save_config', saveArguments(content, name));
-      setStatus(saveAnswered(answer));
-      if (answer) TLXSession.settle(answers);
-      return Boolean(answer);
-    } catch (failure) {
-      setStatus(savingFailed(failureText(failure)));
-      return false;
-    } finally {
-      hostPanelPending = false;
-      saving = null;
-      answersChanged();
-    }
-  }
-
   // ---- Opening a saved document ------------------------------------------
 
-  const OPENABLE_EXTENSIONS = ['.tlxc', '.plist'];
-  // A document of usual size is read at once, in the task that got it.
-  const READ_AT_ONCE = 256 * 1024;
+  // ---- Opening a saved document ------------------------------------------
 
   // The file opened last: its name, its folder (none for a file dropped or
   // picked in a browser, which has no path), the places left out of it and
   // the answers read from it as plain data, which Review compares with the
   // answers now and which the host keeps with them.
   let opened = null;
-  let fileInput = null;
-
-  function folderOf(path) {
-    if (typeof path !== 'string') return null;
-    const slash = path.lastIndexOf('/');
-    if (slash < 0) return null;
-    return slash === 0 ? '/' : path.slice(0, slash);
-  }
 
   function openedStatus() {
     let text = 'Opened ' + opened.name + '.';
@@ -770,41 +601,14 @@
     return text;
   }
 
-  const REPLACE_ANSWERS = 1;
-
-  function agreesToReplace(name) {
-    const text = 'Opening ' + name + ' replaces the answers entered so far.';
-    const question = {
-      text,
-      buttons: ['Cancel', 'Replace Answers'],
-      defaultButton: REPLACE_ANSWERS,
-      cancelButton: 0,
-    };
-    return TLXSession.ask(question, { text, ok: REPLACE_ANSWERS })
-      .then((answer) => answer === REPLACE_ANSWERS);
-  }
-
-  // The answers are replaced only once the text has been read and the
-  // administrator has agreed, so a refused file or a Cancel changes nothing.
-  async function openText(name, text, path) {
-    // A document of usual size is read and shown in the task that got it.
-    const inTasks = text.length > READ_AT_ONCE;
-    let read;
-    try {
-      read = inTasks ? await TLXTasks.inTasks(TLXReader.readingSteps(text, state.os)) : TLXReader.read(text, state.os);
-    } catch (error) {
-      // A refusal gives its reason; a fault of the reader says what failed.
-      setStatus(couldNotOpen(name, reasonOf(error)));
-      return;
-    }
-    if (TLXAnswers.hasEntered(state) && !(await agreesToReplace(name))) return;
-    if (inTasks) await TLXTasks.nextTask();
-    // The step that shows the new answers is drawn in the task that replaces
-    // them: a key typed into the step shown before would change them.
+  // The answers read from `file` (its name and folder) replace the wizard's,
+  // and Review or Welcome shows them; should drawing them fail, the answers
+  // of before come back.
+  function takeOpened(file, read) {
     const before = { answers: { ...state }, opened, current, saved: TLXSession.savedMark() };
     try {
       opened = {
-        name, folder: folderOf(path), notKept: read.notKept,
+        name: file.name, folder: file.folder, notKept: read.notKept,
         answers: { ...toPlain(read.answers), portsAsText: read.portsAsText },
       };
       Object.assign(state, read.answers);
@@ -820,158 +624,18 @@
       current = before.current;
       TLXSession.settleAs(before.saved);
       render();
-      setStatus(couldNotOpen(name, reasonOf(failure)));
+      setStatus(TLXRefusals.couldNotOpen(file.name, TLXHostCalls.reasonOf(failure)));
     }
   }
 
-  // A host command that answers a document or null: open_config for the file
-  // chosen in the host's panel, start_file for one given at start.
-  async function openFromHost(core, command) {
-    let file;
-    try {
-      file = await core.invoke(command, {});
-    } catch (failure) {
-      // The host words its refusals as the page does.
-      setStatus(failureText(failure));
-      return;
-    }
-    if (file) await openText(file.name, file.content, file.path);
-  }
-
-  async function openThroughHost(core) {
-    if (hostPanelPending) return;
-    hostPanelPending = true;
-    try {
-      await openFromHost(core, 'open_config');
-    } finally {
-      hostPanelPending = false;
-    }
-  }
-
-  function openFailed(reason) {
-    return 'Could not open the file: ' + reason + '.';
-  }
-
-  // A document given to the program at start, or handed to it later, opens
-  // as if chosen with Ctrl+O; no panel is shown for it, so Ctrl+O meanwhile
-  // works as ever.
-  function openStartFile() {
-    const core = hostCore();
-    if (core) runTask(() => openFromHost(core, 'start_file'), openFailed);
-  }
-
-  // File.text() would replace invalid bytes silently; the strict decoder
-  // refuses them and drops a byte-order mark.
-  async function readFileText(file) {
-    if (file.size > TLXRefusals.MAX_OPEN_BYTES) throw new Refusal(TLXRefusals.tooLarge(file.size));
-    let bytes;
-    try {
-      bytes = new Uint8Array(await file.arrayBuffer());
-    } catch (failure) {
-      throw new Refusal('the file could not be read: ' + (failure instanceof Error ? failure.message : failureText(failure)));
-    }
-    try {
-      return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
-    } catch (error) {
-      throw new Refusal(TLXRefusals.notUtf8(bytes));
-    }
-  }
-
-  async function openFile(file) {
-    let text;
-    try {
-      text = await readFileText(file);
-    } catch (failure) {
-      if (!(failure instanceof Refusal)) throw failure;
-      setStatus(couldNotOpen(file.name, failure.message));
-      return;
-    }
-    await openText(file.name, text, null);
-  }
-
-  function openFileInTask(file) {
-    runTask(() => openFile(file), (reason) => couldNotOpen(file.name, reason));
-  }
-
-  function chooseFileInBrowser() {
-    if (!fileInput) {
-      fileInput = el('input', {
-        type: 'file',
-        accept: OPENABLE_EXTENSIONS.join(','),
-        hidden: '',
-        onchange: () => {
-          const [file] = fileInput.files;
-          // Cleared, so that choosing the same file again is a change too.
-          fileInput.value = '';
-          if (file) openFileInTask(file);
-        },
-      });
-      document.body.appendChild(fileInput);
-    }
-    fileInput.click();
-  }
-
-  function startOpen() {
-    const core = hostCore();
-    if (core) runTask(() => openThroughHost(core), openFailed);
-    else chooseFileInBrowser();
-  }
-
-  function openButton() {
-    return el('button', {
-      class: 'nav-btn open-config',
-      type: 'button',
-      text: 'Open existing config\u2026',
-      onclick: startOpen,
-    });
-  }
-
-  // Ctrl+O (Cmd+O on a Mac keyboard) on every step; the browser's own open
-  // dialog would replace the page.
-  function onOpenShortcut(event) {
-    if (!(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey) return;
-    if ((event.key || '').toLowerCase() !== 'o') return;
-    event.preventDefault();
-    if (!event.repeat) startOpen();
-  }
-
-  function carriesFiles(event) {
-    return Boolean(event.dataTransfer) && Array.from(event.dataTransfer.types).includes('Files');
-  }
-
-  // A file dropped anywhere is taken here, so the browser never navigates to
-  // it; dragged text still lands in the field under it.
-  function allowFileDrop(event) {
-    if (!carriesFiles(event)) return;
-    event.preventDefault();
-    event.dataTransfer.dropEffect = 'copy';
-  }
-
-  function isOpenableName(name) {
-    return OPENABLE_EXTENSIONS.some((ext) => name.toLowerCase().endsWith(ext));
-  }
-
-  function dropFile(event) {
-    if (!carriesFiles(event)) return;
-    event.preventDefault();
-    const files = event.dataTransfer.files;
-    if (files.length !== 1) {
-      setStatus('Drop one file at a time.');
-      return;
-    }
-    const [file] = files;
-    if (!isOpenableName(file.name)) {
-      setStatus(couldNotOpen(file.name, 'it is not a .tlxc or .plist file'));
-      return;
-    }
-    openFileInTask(file);
-  }
-
-  function listenForOpening() {
-    document.addEventListener('keydown', onOpenShortcut);
-    document.addEventListener('dragenter', allowFileDrop);
-    document.addEventListener('dragover', allowFileDrop);
-    document.addEventListener('drop', dropFile);
+  // Kept answers, and the file they were opened from, back in place, on
+  // their step.
+  function showKept(answers, file, step) {
+    Object.assign(state, answers);
+    opened = file;
+    current = Math.min(Math.max(step, 0), steps.length - 1);
+    render();
+    focusStepHeading();
   }
 
   // A stored value that is none of the options (only an opened file can hold
@@ -984,164 +648,40 @@
     return setting.options.concat({ value, label: visible ? value : JSON.stringify(value) });
   }
 
-  // Saving replaces the opened file unless the platform now writes the other
-  // kind of document.
-  function opensAsSaved() {
-    return opened !== null && opened.name.toLowerCase().endsWith(platform().ext);
-  }
-
-  function saveName() {
-    return opensAsSaved() ? opened.name : platform().defaultName;
-  }
-
-  // The host offers the document's type, adds its extension to a name typed
-  // without one, and makes a new file that holds a password for its owner
-  // alone.
-  function saveArguments(content, name) {
-    const args = { content, defaultName: name };
-    if (opensAsSaved() && opened.folder !== null) args.defaultFolder = opened.folder;
-    args.extension = platform().ext.slice(1);
-    if (TLXBuilder.holdsPassword(state)) args.ownerOnly = true;
-    return args;
-  }
-
   // An opened file (or null) as the notes take it: its name and the answers
   // it gave.
   function asOpened(file) {
     return file && { name: file.name, answers: fromPlain(file.answers) };
   }
 
-  // ---- Keeping the answers -----------------------------------------------
-
-  // The step and the answers as plain data, which the host keeps while the
-  // page runs (keep.js): a page whose process ended comes back with them.
-  const changeListeners = [];
-
-  const RESTARTED = 'The page stopped unexpectedly and was restarted; ';
-  const KEPT = RESTARTED + 'your answers were kept.';
-  const SAVE_UNTOLD = 'A save was under way, and the page cannot tell whether it ended: save again to be sure.';
-
-  function answersSnapshot() {
-    const empty = emptyCards();
-    return {
-      step: current,
-      answers: TLXKeptForm.pack(state, empty),
-      opened: opened && {
-        name: opened.name,
-        folder: opened.folder,
-        notKept: opened.notKept,
-        answers: TLXKeptForm.difference(opened.answers, state, empty),
-      },
-      saved: TLXSession.savedMark(),
-      saving,
-    };
-  }
-
-  const RESTORE = 1;
-
-  function agreesToRestore() {
-    const text = 'Restore the answers from the last session?';
-    const question = { text, buttons: ['Discard', 'Restore'], defaultButton: RESTORE, cancelButton: 0 };
-    return TLXSession.ask(question, { text, ok: RESTORE }).then((answer) => answer === RESTORE);
-  }
-
-  // `unsaved`: the answers count as unsaved whatever they were; `passwords`:
-  // those that were kept apart from the snapshot, none when it was on disk.
-  function restoreAnswers(snapshot, { unsaved = false, passwords } = {}) {
-    const withoutPassword = TLXKeptForm.withPasswords(snapshot, passwords);
-    const answers = fromPlain(TLXKeptForm.unpack(snapshot.answers));
-    const was = snapshot.opened;
-    const openedAnswers = was && toPlain(fromPlain(TLXKeptForm.undo(answers, was.answers)));
-    Object.assign(state, answers);
-    opened = was && { name: was.name, folder: was.folder, notKept: was.notKept, answers: openedAnswers };
-    if (!unsaved) TLXSession.settleAs(snapshot.saved);
-    current = Math.min(Math.max(Number(snapshot.step) || 0, 0), steps.length - 1);
-    render();
-    focusStepHeading();
-    setStatus(unsaved ? restoredFromFile(withoutPassword) : KEPT);
-    const savingMark = typeof snapshot.saving === 'string' ? snapshot.saving : null;
-    if (!unsaved && savingMark) runTask(() => tellSaveOutcome(savingMark), () => KEPT + ' ' + SAVE_UNTOLD);
-  }
-
-  // `withoutPassword`: the numbers of the proxies whose password is gone.
-  function passwordsNotKept(withoutPassword) {
-    if (withoutPassword.length === 0) return '';
-    const one = withoutPassword.length === 1;
-    return '; the ' + (one ? 'password of ' : 'passwords of ') +
-      TLXReviewNotes.cardsNamed('Proxy', withoutPassword) +
-      (one ? ' was not kept on disk: enter it again' : ' were not kept on disk: enter them again');
-  }
-
-  function restoredFromFile(withoutPassword) {
-    return 'Restored the answers from the last session' + passwordsNotKept(withoutPassword) + '.';
-  }
-
-  // The save under way when the page ended answered that page; the host
-  // tells how it ended (null: it knows of none), waiting while it is under
-  // way. Saved, the answers it saved count as saved.
-  async function tellSaveOutcome(savingMark) {
-    saving = savingMark;
-    answersChanged();
-    const core = hostCore();
-    let outcome = null;
-    try {
-      outcome = core && await core.invoke('save_outcome');
-    } catch {
-      // A host that cannot tell leaves it untold.
-    }
-    saving = null;
-    const told = outcome !== null && typeof outcome === 'object';
-    if (told && 'answer' in outcome && outcome.answer) TLXSession.settleAs(savingMark);
-    setStatus(KEPT + ' ' + outcomeText(told ? outcome : {}));
-    answersChanged();
-  }
-
-  function outcomeText(outcome) {
-    if ('error' in outcome) return savingFailed(failureText(outcome.error));
-    if ('answer' in outcome) return saveAnswered(outcome.answer);
-    return SAVE_UNTOLD;
-  }
-
-  // The host had no answers to give back: they could not be kept.
-  function restartedWithoutAnswers() {
-    setStatus(RESTARTED + 'your answers could not be kept.');
-  }
-
-  // Said after whatever the status says already: a file just opened can be
-  // the reason.
-  function answersNotKept(reason) {
-    const status = byId('status');
-    if (status) status.append(...statusMessage('Should the page stop unexpectedly, these answers ' +
-      'would be lost: ' + failureText(reason) + '.'));
-  }
-
-  window.TLX_WIZARD = Object.freeze({
-    snapshot: answersSnapshot,
-    restore: restoreAnswers,
-    agreesToRestore,
-    restartedWithoutAnswers,
-    answersNotKept,
-    onChange: (listener) => changeListeners.push(listener),
-  });
-
   // ---- Start -------------------------------------------------------------
 
   window.addEventListener('DOMContentLoaded', () => {
     byId('next').addEventListener('click', goNext);
     byId('prev').addEventListener('click', goPrev);
-    listenForOpening();
+    TLXOpening.attach({ answers: () => state, takeOpened, setStatus, runTask });
+    TLXSaving.attach({ answers: () => state, platform, opened: () => opened, setStatus, changed: answersChanged });
     TLXSession.attach({
       answers: () => state,
       hasPlatform: () => state.os !== null,
       onReview: () => current === steps.length - 1,
       showReview,
       startOver,
-      createConfig,
-      open: startOpen,
-      openHandedOver: openStartFile,
+      createConfig: TLXSaving.createConfig,
+      open: TLXOpening.startOpen,
+      openHandedOver: TLXOpening.openStartFile,
       setStatus,
     });
     render();
-    openStartFile();
+    TLXOpening.openStartFile();
+    TLXRestore.attach({
+      answers: () => state,
+      opened: () => opened,
+      step: () => current,
+      show: showKept,
+      setStatus,
+      appendStatus,
+      runTask,
+    }, (listener) => changeListeners.push(listener));
   });
 })();

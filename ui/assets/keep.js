@@ -4,9 +4,9 @@
 (function () {
   'use strict';
 
-  const wizard = window.TLX_WIZARD;
-  const recovery = window.__HOST__ && window.__HOST__.recovery;
-  if (!wizard || !recovery) return;
+  // What the wizard lends (attach), and the host's facility.
+  let wizard = null;
+  let recovery = null;
 
   // Nothing is kept before the kept answers are back: the fresh page would
   // replace them.
@@ -67,8 +67,21 @@
     keepSoon();
   }
 
-  wizard.onChange(keepSoon);
-  document.addEventListener('input', keepSoon);
-  document.addEventListener('change', keepSoon);
-  window.addEventListener('DOMContentLoaded', restore);
+  // engine: snapshot() gives the step and answers to keep; restore(kept,
+  // { unsaved, passwords }) puts them back; agreesToRestore() asks about the
+  // answers of the last session; restartedWithoutAnswers() and
+  // answersNotKept(reason) say so; onChange(listener) calls it at each change.
+  // Called once the page is drawn: the kept answers then replace a fresh
+  // page's.
+  function attach(engine) {
+    recovery = window.__HOST__ && window.__HOST__.recovery;
+    if (!recovery) return;
+    wizard = engine;
+    wizard.onChange(keepSoon);
+    document.addEventListener('input', keepSoon);
+    document.addEventListener('change', keepSoon);
+    restore();
+  }
+
+  window.TLXKeep = Object.freeze({ attach });
 })();
