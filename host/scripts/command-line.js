@@ -33,10 +33,8 @@
   // Review's notes of the answers with `os` chosen after the open.
   function notesAs(read, name, os) {
     const answers = { ...read.answers, os };
-    return documents.notes(answers, { name, answers: read.answers }).map((note) => ({
-      text: note.text,
-      kind: note.kind === undefined ? null : note.kind,
-    }));
+    return documents.notes(answers, { name, answers: read.answers })
+      .map((note) => ({ text: note.text, kind: note.kind }));
   }
 
   // The notes for Windows and for macOS as one list in Review's order: a

@@ -80,9 +80,9 @@ def test_json_is_one_array_with_an_object_for_each_file(folder):
     both = reports[1]
     assert (both["file"], both["platform"], both["error"]) == ("both.tlxc", ["windows", "macos"],
                                                                None)
-    assert [note.get("platform") for note in both["notes"]] == [None, "macos"]
+    assert [(note["kind"], note.get("platform")) for note in both["notes"]] == [
+        ("incomplete-card", None), ("windows-path", "macos")]
     assert both["notes"][0]["text"] == "Proxy 1 has no address."
-    assert all("kind" in note for note in both["notes"])
     assert (reports[2]["notKept"], reports[2]["notes"]) == (['"comment"'], [])
     assert reports[3] == {"file": "missing.tlxc", "platform": None, "notes": [], "notKept": [],
                           "error": "the file could not be read: No such file or directory "

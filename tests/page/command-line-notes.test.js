@@ -3,7 +3,8 @@
 // the reading tables give, `--check --json` on that file names what is not
 // kept and the notes with the page's own texts, in the page's order, or
 // refuses it with the page's reason. The page here is Chromium's, opening
-// the file as a fresh wizard does and making its Review notes.
+// the file as a fresh wizard does and making its Review notes, each with
+// its kind.
 const assert = require('node:assert/strict');
 const { execFile } = require('node:child_process');
 const fs = require('node:fs');
@@ -40,7 +41,7 @@ function pageJudges({ name, text }) {
   }
   const platforms = read.answers.os ? [read.answers.os] : ['windows', 'macos'];
   const notesAs = (os) => TLXDocuments.notes({ ...read.answers, os }, { name, answers: read.answers })
-    .map((note) => note.text);
+    .map((note) => ({ text: note.text, kind: note.kind }));
   return { notKept: read.notKept, notes: Object.fromEntries(platforms.map((os) => [os, notesAs(os)])) };
 }
 
@@ -48,6 +49,10 @@ function pageJudges({ name, text }) {
 // prints U+FFFD in its place.
 function printable(texts) {
   return texts.map((text) => text.toWellFormed());
+}
+
+function printableNotes(notes) {
+  return notes.map(({ text, kind }) => ({ text: text.toWellFormed(), kind }));
 }
 
 function plistsOf(texts) {
@@ -112,7 +117,8 @@ test('the command line notes every table document as the page does', async () =>
     assert.deepEqual(report.platform, platforms.length === 1 ? platforms[0] : platforms, where);
     for (const os of platforms) {
       const heldFor = report.notes.filter((note) => note.platform === undefined || note.platform === os);
-      assert.deepEqual(heldFor.map((note) => note.text), printable(judged.notes[os]), `${where}, for ${os}`);
+      assert.deepEqual(heldFor.map(({ text, kind }) => ({ text, kind })), printableNotes(judged.notes[os]),
+        `${where}, for ${os}`);
     }
   }
 });
