@@ -74,6 +74,10 @@
     return { platform: EITHER_JSON_PLATFORM, notes: mergedNotes(windows, macos) };
   }
 
+  function statusOf(notKept, notes) {
+    return notes.length > 0 || notKept.length > 0 ? NOTED : FINE;
+  }
+
   function noteLines(file, notKept, notes) {
     return [
       ...notKept.map((entry) => file + ': not kept: ' + entry),
@@ -99,7 +103,7 @@
     return {
       out: noteLines(request.file, notKept, notes),
       err: [],
-      status: notes.length > 0 || notKept.length > 0 ? NOTED : FINE,
+      status: statusOf(notKept, notes),
       report: { file: request.file, platform, notes, notKept, error: null },
     };
   }
@@ -114,7 +118,7 @@
     return {
       out: [],
       err: noteLines(request.file, notKept, notes),
-      status: notes.length > 0 || notKept.length > 0 ? NOTED : FINE,
+      status: statusOf(notKept, notes),
       document,
       // The page's rule: a document that holds a proxy password is saved
       // readable by its owner alone.
@@ -124,12 +128,8 @@
 
   // A lone surrogate (of a quoted value) has no UTF-8 form; the host is
   // handed U+FFFD in its place. The documents never hold one.
-  const SURROGATES = /[\ud800-\udbff][\udc00-\udfff]|[\ud800-\udfff]/g;
-
   function wellFormed(value) {
-    if (typeof value === 'string') {
-      return value.replace(SURROGATES, (found) => (found.length === 2 ? found : '\ufffd'));
-    }
+    if (typeof value === 'string') return value.toWellFormed();
     if (Array.isArray(value)) return value.map(wellFormed);
     if (value === null || typeof value !== 'object') return value;
     return Object.fromEntries(Object.entries(value).map(([key, each]) => [key, wellFormed(each)]));

@@ -96,9 +96,11 @@ test('the command line notes every table document as the page does', async () =>
     return { row: each.row, name, text: held.startsWith(BYTE_ORDER_MARK) ? held.slice(1) : held };
   });
 
-  const { stdout } = await promisify(execFile)(PROGRAM, ['--check', '--json', ...files.map((file) => file.name)],
+  // Some files have notes and some cannot be opened: it ends with status 2.
+  const checked = await promisify(execFile)(PROGRAM, ['--check', '--json', ...files.map((file) => file.name)],
     { cwd: folder, maxBuffer: 1 << 28 }).catch((ended) => ended);
-  const reports = JSON.parse(stdout);
+  assert.equal(checked.code, 2, checked.stderr);
+  const reports = JSON.parse(checked.stdout);
   assert.equal(reports.length, files.length);
 
   for (const [index, file] of files.entries()) {
