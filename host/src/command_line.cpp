@@ -18,9 +18,9 @@ constexpr std::array<std::string_view, 3> kPlatforms = {"windows", "macos", "ios
 
 std::string usage() {
   const std::string program(kProgram);
-  const std::string indent(program.size() + 7, ' ');
-  return "Usage: " + program + " [FILE]\n" + indent +
-         "--check [--os windows|macos|ios] [--json] FILE...\n" + indent +
+  const std::string again = "\n       " + program + " ";
+  return "Usage: " + program + " [FILE]" + again +
+         "--check [--os windows|macos|ios] [--json] FILE..." + again +
          "--convert FILE --to windows|macos|ios [--output OUT]\n"
          "Write configuration documents for the Tunnelix Connect VPN client.\n"
          "\n"
@@ -30,8 +30,8 @@ std::string usage() {
          "    --os     check as if this platform was chosen after opening\n"
          "    --json   print one JSON array instead, an object for each FILE\n"
          "  --convert  write the document the wizard would save after opening FILE\n"
-         "             and choosing the platform given by --to, with its notes on\n"
-         "             standard error\n"
+         "             and choosing a platform, with its notes on standard error\n"
+         "    --to     the platform chosen\n"
          "    --output write it to OUT, as a save does, instead of standard output\n"
          "  --help     show this help and exit\n"
          "  --version  show the version and exit\n"
