@@ -16,12 +16,24 @@ constexpr std::string_view kCheck = "--check";
 constexpr std::string_view kConvert = "--convert";
 constexpr std::array<std::string_view, 3> kPlatforms = {"windows", "macos", "ios"};
 
+// The platforms as the usage shows them ("windows|macos|ios"), or as a
+// misuse names them ("windows, macos or ios").
+std::string platforms_joined(std::string_view between, std::string_view before_last) {
+  std::string joined;
+  for (std::size_t at = 0; at < kPlatforms.size(); ++at) {
+    if (at > 0) joined += at + 1 == kPlatforms.size() ? before_last : between;
+    joined += kPlatforms[at];
+  }
+  return joined;
+}
+
 std::string usage() {
   const std::string program(kProgram);
   const std::string again = "\n       " + program + " ";
-  return "Usage: " + program + " [FILE]" + again +
-         "--check [--os windows|macos|ios] [--json] FILE..." + again +
-         "--convert FILE --to windows|macos|ios [--output OUT]\n"
+  const std::string platform = platforms_joined("|", "|");
+  return "Usage: " + program + " [FILE]" + again + "--check [--os " + platform +
+         "] [--json] FILE..." + again + "--convert FILE --to " + platform +
+         " [--output OUT]\n"
          "Write configuration documents for the Tunnelix Connect VPN client.\n"
          "\n"
          "  FILE       a .tlxc or .plist document to open at start\n"
@@ -112,8 +124,6 @@ class CommandArgs {
     return std::monostate{};
   }
 
-  std::string_view command() const { return command_; }
-
  private:
   std::span<const char* const> args_;
   std::string_view command_;
@@ -124,8 +134,8 @@ class CommandArgs {
 std::optional<PrintAndExit> platform_misuse(std::string_view command, std::string_view option,
                                             std::string_view value) {
   if (is_platform(value)) return std::nullopt;
-  return command_misuse(command, std::string(option) + " takes windows, macos or ios, not \"" +
-                                     std::string(value) + "\"");
+  return command_misuse(command, std::string(option) + " takes " + platforms_joined(", ", " or ") +
+                                     ", not \"" + std::string(value) + "\"");
 }
 
 CommandLine read_check(std::span<const char* const> args) {
@@ -179,7 +189,7 @@ CommandLine read_convert(std::span<const char* const> args) {
     }
   }
   if (!file) return command_misuse(kConvert, "no FILE to convert");
-  if (!to) return command_misuse(kConvert, "--to is missing: windows, macos or ios");
+  if (!to) return command_misuse(kConvert, "--to is missing: " + platforms_joined(", ", " or "));
   return ConvertFile{std::move(*file), std::move(*to), std::move(output)};
 }
 
