@@ -1,6 +1,7 @@
 """The Debian package: what it holds, what it declares, what Debian's own
 checkers say of it, and installing and removing it with dpkg."""
 
+import gzip
 import pathlib
 import re
 import xml.etree.ElementTree as ElementTree
@@ -48,11 +49,11 @@ def test_the_package_holds_the_program_its_desktop_files_and_documents(deb, unpa
 
 
 def test_the_manual_page_and_the_completion_describe_the_commands(unpacked):
-    manual = run("man", "-l", "-P", "cat",
-                 unpacked / "usr/share/man/man1/global-config-wizard.1.gz").stdout
-    for option in ("--check", "--convert", "--os", "--json", "--to", "--output"):
-        assert option in manual, option
-    assert "EXIT STATUS" in manual
+    manual = gzip.decompress(
+        (unpacked / "usr/share/man/man1/global-config-wizard.1.gz").read_bytes()).decode()
+    for option in ("check", "convert", "os", "json", "to", "output"):
+        assert f"\\-\\-{option}" in manual, option
+    assert ".SH EXIT STATUS" in manual
     completion = unpacked / "usr/share/bash-completion/completions/global-config-wizard"
     offered = run("bash", "-c", f'. "{completion}"; COMP_WORDS=(global-config-wizard --check --o)'
                   '; COMP_CWORD=2; _global_config_wizard; echo "${COMPREPLY[@]}"').stdout
