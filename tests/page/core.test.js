@@ -121,3 +121,36 @@ test('a host name is judged alike with and without the engine\'s URL parser', ()
   const notes = (documents, url) => plain(documents.notes({ os: 'windows', url })).map((n) => n.text);
   for (const url of ADDRESSES) assert.deepEqual(notes(bare, url), notes(withParser, url), url);
 });
+
+// Each field of the answers changed from a fresh page's: a text to "x", a
+// flag to true, a card list's first card field by field, a setting chosen.
+function changedAnswers(TLXAnswers) {
+  const fresh = TLXAnswers.emptyAnswers();
+  const changed = [];
+  const other = (value) => (typeof value === 'boolean' ? !value : 'x');
+  for (const field of TLXAnswers.VALUES) changed.push([field, { ...fresh, [field]: other(fresh[field]) }]);
+  for (const list of TLXAnswers.CARD_LISTS) {
+    for (const [field, value] of Object.entries(fresh[list][0])) {
+      const answers = TLXAnswers.emptyAnswers();
+      answers[list][0][field] = other(value);
+      changed.push([list + '.' + field, answers]);
+    }
+  }
+  changed.push(['settings', { ...fresh, settings: new Map([['theme', 'dark']]) }]);
+  return changed;
+}
+
+test('the answers\' model: every field is a change and an answer entered; the settings\' order is none', () => {
+  const { TLXAnswers } = loadCore();
+  const { emptyAnswers, meaningText, hasEntered, toPlain, fromPlain } = TLXAnswers;
+  const fresh = meaningText(emptyAnswers());
+  for (const [field, answers] of changedAnswers(TLXAnswers)) {
+    assert.notEqual(meaningText(answers), fresh, field);
+    assert.equal(hasEntered(answers), field !== 'os', field);
+    assert.equal(meaningText(fromPlain(JSON.parse(JSON.stringify(toPlain(answers))))), meaningText(answers), field);
+  }
+  const settings = (pairs) => meaningText({ ...emptyAnswers(), settings: new Map(pairs) });
+  assert.equal(settings([['a', true], ['b', 'x']]), settings([['b', 'x'], ['a', true]]));
+  assert.deepEqual(plain(fromPlain({ proxies: [{ host: 'h' }] }).proxies),
+    [{ name: '', host: 'h', port: '', basicAuth: false, username: '', password: '' }]);
+});

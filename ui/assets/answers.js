@@ -67,6 +67,12 @@
     return answers;
   }
 
+  // An opened file (or null) as the notes take it: its name and the answers
+  // it gave, from their plain record.
+  function openedAnswers(file) {
+    return file && { name: file.name, answers: fromPlain(file.answers) };
+  }
+
   // Equal texts for answers that mean the same: the order in which the
   // settings were chosen does not count, and neither does a choice made and
   // withdrawn again.
@@ -92,6 +98,7 @@
 
   globalThis.TLXAnswers = Object.freeze({
     MAX_PROFILES, MAX_PROXIES, VALUES, CARD_LISTS,
-    emptyProfile, emptyProxy, emptyAnswers, emptyCards, toPlain, fromPlain, meaningText, hasEntered,
+    emptyProfile, emptyProxy, emptyAnswers, emptyCards, toPlain, fromPlain, openedAnswers, meaningText,
+    hasEntered,
   });
 })();

@@ -3,7 +3,9 @@
 (function () {
   'use strict';
 
-  const { MAX_PROFILES, MAX_PROXIES, emptyProfile, emptyProxy, emptyAnswers, toPlain, fromPlain } = TLXAnswers;
+  const {
+    MAX_PROFILES, MAX_PROXIES, emptyProfile, emptyProxy, emptyAnswers, toPlain, fromPlain, openedAnswers,
+  } = TLXAnswers;
   const { el } = TLXElements;
 
   const OS_CHOICES = [
@@ -532,7 +534,7 @@
   let notesInPlace = false;
 
   function renderNotes(body) {
-    drawNotes(body, TLXReviewNotes.notesFor(state, asOpened(opened)),
+    drawNotes(body, TLXReviewNotes.notesFor(state, openedAnswers(opened)),
       opened && TLXChanges.changesSince(fromPlain(opened.answers), state));
   }
 
@@ -549,7 +551,7 @@
   async function renderNotesLater(copyRow) {
     const shown = () => copyRow.isConnected;
     await TLXTasks.nextTask();
-    const notes = await TLXTasks.inTasks(TLXReviewNotes.notesInSteps(state, asOpened(opened)), shown);
+    const notes = await TLXTasks.inTasks(TLXReviewNotes.notesInSteps(state, openedAnswers(opened)), shown);
     const changes = opened && await TLXTasks.inTasks(
       TLXChanges.changesInSteps(fromPlain(opened.answers), state), shown);
     if (!shown()) return;
@@ -646,12 +648,6 @@
     if (setting.options.some((option) => option.value === value)) return setting.options;
     const visible = typeof value === 'string' && value.trim() !== '';
     return setting.options.concat({ value, label: visible ? value : JSON.stringify(value) });
-  }
-
-  // An opened file (or null) as the notes take it: its name and the answers
-  // it gave.
-  function asOpened(file) {
-    return file && { name: file.name, answers: fromPlain(file.answers) };
   }
 
   // ---- Start -------------------------------------------------------------

@@ -4,8 +4,7 @@
   'use strict';
 
   const { trimmed, portValue, profileTexts, proxyTexts } = TLXCards;
-  // A large document's notes and changes take tasks of their own.
-  const stepEnds = TLXSteps.endsNotedStep;
+  const stepEnds = TLXSteps.endsStep;
 
   // What an answer means for the file, as the document would write it.
   function shownValue(value) {

@@ -4,13 +4,7 @@
 (function () {
   'use strict';
 
-  const { toPlain, fromPlain } = TLXAnswers;
-
-  // An opened file (or null) as the notes take it: its name and the answers
-  // it gave.
-  function asOpened(file) {
-    return file && { name: file.name, answers: fromPlain(file.answers) };
-  }
+  const { toPlain, fromPlain, openedAnswers } = TLXAnswers;
 
   // read() throws an Error whose message is the reason a text is refused.
   globalThis.TLXDocuments = Object.freeze({
@@ -19,7 +13,7 @@
       return { answers: toPlain(read.answers), notKept: read.notKept };
     },
     build: (answers) => TLXBuilder.build(fromPlain(answers)),
-    notes: (answers, file = null) => TLXReviewNotes.notesFor(fromPlain(answers), asOpened(file)),
+    notes: (answers, file = null) => TLXReviewNotes.notesFor(fromPlain(answers), openedAnswers(file)),
     changes: (before, now) => TLXChanges.changesSince(fromPlain(before), fromPlain(now)),
     holdsPassword: (answers) => TLXBuilder.holdsPassword(fromPlain(answers)),
     couldNotOpen: TLXRefusals.couldNotOpen,

@@ -116,8 +116,8 @@
       }
       lines.push('  <array>');
       for (let index = 0; index < member.length; index += 1) {
-        if (index > 0 && index % TLXSteps.ITEMS_PER_STEP === 0) yield;
         write(member[index], 2, lines);
+        if (TLXSteps.endsStep(index)) yield;
       }
       lines.push('  </array>');
     }

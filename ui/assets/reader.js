@@ -8,7 +8,7 @@
   const { trimmed, portValue, profileTexts, proxyTexts } = TLXCards;
   const { emptyAnswers, emptyProfile, emptyProxy } = TLXAnswers;
   const { Refusal } = TLXRefusals;
-  const { ITEMS_PER_STEP } = TLXSteps;
+  const { endsStep } = TLXSteps;
   const JSON_PLATFORMS = ['windows', 'macos'];
 
   // Both kinds of document are looked into through one face, so one set of
@@ -270,9 +270,9 @@
     const records = [];
     const items = tree.itemsOf(node);
     for (let index = 0; index < items.length; index += 1) {
-      if (index > 0 && index % ITEMS_PER_STEP === 0) yield;
       const record = readCard(tree, items[index], members, kind, index + 1, notKept, textPorts);
       if (record !== null) records.push(record);
+      if (endsStep(index)) yield;
     }
     return records.length > 0 ? records : [kind.makeEmpty()];
   }
@@ -287,11 +287,11 @@
     noteRepeats(tree, node, 'settings', notKept);
     const pairs = tree.pairsOf(node);
     for (let index = 0; index < pairs.length; index += 1) {
-      if (index > 0 && index % ITEMS_PER_STEP === 0) yield;
       const [key, member] = pairs[index];
       const value = asChoice(tree, member);
       if (value === undefined || key === 'user_restrictions') notKept.push(place('settings', key));
       else settings.set(key, value);
+      if (endsStep(index)) yield;
     }
   }
 
@@ -358,9 +358,9 @@
     noteRepeats(tree, tree.root, '', notKept);
     const pairs = tree.pairsOf(tree.root);
     for (let index = 0; index < pairs.length; index += 1) {
-      if (index > 0 && index % ITEMS_PER_STEP === 0) yield;
       const [key, node] = pairs[index];
       if (!(yield* readMember(tree, key, node, answers, notKept, textPorts))) notKept.push(place('', key));
+      if (endsStep(index)) yield;
     }
     answers.os = tree.isPlist ? 'ios' : jsonPlatform(answers.settings, chosenOs);
     const portsAsText = textPorts.size === 0 ? []

@@ -8,8 +8,7 @@
   const { listed } = TLXLists;
   const PORT_MIN = 1;
   const PORT_MAX = 65535;
-  // A large document's notes and changes take tasks of their own.
-  const stepEnds = TLXSteps.endsNotedStep;
+  const stepEnds = TLXSteps.endsStep;
 
   // Each note says its kind, a word that a caller may sort or filter by:
   // "carried-setting", "not-written", "left-out-card", "incomplete-card",
@@ -391,9 +390,9 @@
   }
 
   // In the order of the document: settings, proxies, profiles, the URL /
-  // SiteTag. `answers` is the wizard's state: os, url, profiles, proxies
-  // and the settings map; `opened`, after an open, the file's `name` and the
-  // `answers` it gave, in the same shape.
+  // SiteTag. `answers` are the wizard's (answers.js), with the settings as
+  // a Map; `opened`, after an open, the file's `name` and the `answers` it
+  // gave, in the same shape.
   function* notesInSteps(answers, opened = null) {
     const here = TLX_DATA.platforms[answers.os];
     const isPlist = here.output === 'plist';

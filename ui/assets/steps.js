@@ -5,17 +5,15 @@
 (function () {
   'use strict';
 
-  // Cards, settings or items gone through in a step, when reading or
-  // writing a document.
-  const ITEMS_PER_STEP = 5000;
-  // Cards and settings noted or compared in a step: each runs every rule of
-  // the notes over its texts, a few times the work of reading or writing it,
-  // so a step takes fewer to last about as long.
-  const NOTED_PER_STEP = 2000;
+  // Cards, settings or members gone through in a step, whether read, written,
+  // noted or compared: the slowest of these, noting a card of an iOS
+  // document, takes a few microseconds, so a step stays well within the
+  // time a task goes on for (tasks.js).
+  const ITEMS_PER_STEP = 2000;
 
-  // Whether a `yield` follows the item at `index` of those noted.
-  function endsNotedStep(index) {
-    return (index + 1) % NOTED_PER_STEP === 0;
+  // Whether a step ends after the item at `index`.
+  function endsStep(index) {
+    return (index + 1) % ITEMS_PER_STEP === 0;
   }
 
   // Runs `steps` to their end; their answer is the generator's value.
@@ -26,5 +24,5 @@
     }
   }
 
-  globalThis.TLXSteps = Object.freeze({ ITEMS_PER_STEP, endsNotedStep, finish });
+  globalThis.TLXSteps = Object.freeze({ endsStep, finish });
 })();
