@@ -25,13 +25,10 @@ const char* kind_of(mode_t mode) {
   return "a device";
 }
 
-// Every refusal in the page's own form.
-std::unexpected<shell::Error> refused(const std::string& name, const std::string& reason) {
-  return failure("Could not open " + name + ": " + reason + ".");
-}
+std::unexpected<shell::Error> refused(const std::string& reason) { return failure(reason); }
 
-std::unexpected<shell::Error> unreadable(const std::string& name, int error) {
-  return refused(name, "the file could not be read: " + os_failure(error).error().message);
+std::unexpected<shell::Error> unreadable(int error) {
+  return refused("the file could not be read: " + os_failure(error).error().message);
 }
 
 // Digits in groups of three, as in "4,194,305", whatever the locale.
@@ -43,43 +40,47 @@ std::string grouped(off_t count) {
   return digits;
 }
 
-std::unexpected<shell::Error> too_large(const std::string& name, off_t size) {
-  return refused(name, "it is " + grouped(size) + " bytes; the limit is 4 MiB");
+std::unexpected<shell::Error> too_large(off_t size) {
+  return refused("it is " + grouped(size) + " bytes; the limit is 4 MiB");
 }
 
-std::unexpected<shell::Error> not_utf8(const std::string& name, const std::string& bytes,
-                                       std::size_t at) {
+std::unexpected<shell::Error> not_utf8(const std::string& bytes, std::size_t at) {
   char byte[8];
   std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(bytes[at]));
-  return refused(name, "it is not UTF-8 text (byte " + std::string(byte) + " at offset " +
-                           std::to_string(at) + ")");
+  return refused("it is not UTF-8 text (byte " + std::string(byte) + " at offset " +
+                 std::to_string(at) + ")");
 }
 
 }  // namespace
 
-Result<std::string> read_document(const std::filesystem::path& path, const ReadCalls& calls) {
-  const std::string name = path_text(path.has_filename() ? path.filename() : path);
+Result<std::string> read_document_text(const std::filesystem::path& path, const ReadCalls& calls) {
   const auto file = open_for_reading(path.c_str());
-  if (!file) return unreadable(name, file.error());
+  if (!file) return unreadable(file.error());
   struct stat status {};
-  if (::fstat(file->get(), &status) != 0) return unreadable(name, errno);
+  if (::fstat(file->get(), &status) != 0) return unreadable(errno);
   if (!S_ISREG(status.st_mode)) {
-    return refused(name, std::string("it is ") + kind_of(status.st_mode) + ", not a file");
+    return refused(std::string("it is ") + kind_of(status.st_mode) + ", not a file");
   }
-  if (status.st_size > static_cast<off_t>(kDocumentLimit)) {
-    return too_large(name, status.st_size);
-  }
-  if (auto blocking = make_blocking(*file); !blocking) return unreadable(name, blocking.error());
+  if (status.st_size > static_cast<off_t>(kDocumentLimit)) return too_large(status.st_size);
+  if (auto blocking = make_blocking(*file); !blocking) return unreadable(blocking.error());
 
   auto bytes = read_at_most(*file, kDocumentLimit, calls.read);
-  if (!bytes) return unreadable(name, bytes.error());
+  if (!bytes) return unreadable(bytes.error());
   if (bytes->size() > kDocumentLimit) {
-    if (::fstat(file->get(), &status) != 0) return unreadable(name, errno);
-    return too_large(name, std::max(status.st_size, static_cast<off_t>(kDocumentLimit) + 1));
+    if (::fstat(file->get(), &status) != 0) return unreadable(errno);
+    return too_large(std::max(status.st_size, static_cast<off_t>(kDocumentLimit) + 1));
   }
-  if (const auto invalid = first_invalid_utf8(*bytes)) return not_utf8(name, *bytes, *invalid);
+  if (const auto invalid = first_invalid_utf8(*bytes)) return not_utf8(*bytes, *invalid);
   if (bytes->starts_with(kByteOrderMark)) bytes->erase(0, kByteOrderMark.size());
   return std::move(*bytes);
+}
+
+Result<std::string> read_document(const std::filesystem::path& path, const ReadCalls& calls) {
+  auto text = read_document_text(path, calls);
+  if (text) return text;
+  // The page's own form of every refusal.
+  const std::string name = path_text(path.has_filename() ? path.filename() : path);
+  return failure("Could not open " + name + ": " + text.error().message + ".");
 }
 
 }  // namespace host

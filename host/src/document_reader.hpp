@@ -31,4 +31,9 @@ struct ReadCalls {
 // Permission denied (os error 13)."
 Result<std::string> read_document(const std::filesystem::path& path, const ReadCalls& calls = {});
 
+// The same text, refused with the reason alone ("it is a folder, not a
+// file"), for a caller that names the file in its own way.
+Result<std::string> read_document_text(const std::filesystem::path& path,
+                                       const ReadCalls& calls = {});
+
 }  // namespace host

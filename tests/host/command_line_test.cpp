@@ -8,6 +8,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using host::CheckFiles;
+using host::ConvertFile;
 using host::PrintAndExit;
 using host::RunWizard;
 
@@ -77,6 +79,105 @@ TEST(CommandLine, OneFileIsTakenFromTheFolderAtStart) {
     const auto* run = std::get_if<RunWizard>(&line);
     ASSERT_NE(run, nullptr) << (args.empty() ? "" : args.back());
     EXPECT_EQ(run->file, file);
+  }
+}
+
+TEST(CommandLine, CheckTakesItsOptionsAnywhereAndKeepsTheFilesAsGiven) {
+  struct Case {
+    std::vector<const char*> args;
+    std::vector<std::string> files;
+    std::optional<std::string> os;
+    bool json;
+  };
+  for (const auto& [args, files, os, json] : {
+           Case{{"--check", "a.tlxc"}, {"a.tlxc"}, std::nullopt, false},
+           Case{{"a.tlxc", "--check", "../b.plist"}, {"a.tlxc", "../b.plist"}, std::nullopt, false},
+           Case{{"--check", "--os", "ios", "--json", "a.tlxc"}, {"a.tlxc"}, "ios", true},
+           Case{{"--check", "a.tlxc", "--os=macos"}, {"a.tlxc"}, "macos", false},
+           Case{{"--check", "--", "--json", "-"}, {"--json", "-"}, std::nullopt, false},
+           Case{{"--check", "-"}, {"-"}, std::nullopt, false},
+       }) {
+    const auto line = read(args);
+    const auto* check = std::get_if<CheckFiles>(&line);
+    ASSERT_NE(check, nullptr) << args.back();
+    EXPECT_EQ(check->files, files);
+    EXPECT_EQ(check->os, os);
+    EXPECT_EQ(check->json, json);
+  }
+}
+
+TEST(CommandLine, ConvertTakesOneFileAPlatformAndAnOutput) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string file;
+    std::string to;
+    std::optional<std::string> output;
+  };
+  for (const auto& [args, file, to, output] : {
+           Case{{"--convert", "a.tlxc", "--to", "ios"}, "a.tlxc", "ios", std::nullopt},
+           Case{{"--to=windows", "--convert", "a.plist", "--output", "b.tlxc"},
+                "a.plist",
+                "windows",
+                "b.tlxc"},
+           Case{
+               {"--convert", "--to", "macos", "--", "--output"}, "--output", "macos", std::nullopt},
+       }) {
+    const auto line = read(args);
+    const auto* convert = std::get_if<ConvertFile>(&line);
+    ASSERT_NE(convert, nullptr) << args.back();
+    EXPECT_EQ(convert->file, file);
+    EXPECT_EQ(convert->to, to);
+    EXPECT_EQ(convert->output, output);
+  }
+}
+
+TEST(CommandLine, ACommandsMisuseIsOneLineAndAPointerToTheHelp) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string said;
+  };
+  for (const auto& [args, said] : {
+           Case{{"--check"}, "--check: no FILE to check"},
+           Case{{"--check", "--json"}, "--check: no FILE to check"},
+           Case{{"--check", "--os", "android", "a.tlxc"},
+                "--check: --os takes windows, macos or ios, not \"android\""},
+           Case{{"--check", "a.tlxc", "--os"}, "--check: --os needs a value"},
+           Case{{"--check", "--to", "ios", "a.tlxc"}, "--check: unknown option --to"},
+           Case{{"--check", ""}, "--check: a file name is empty"},
+           Case{{"--convert", "a.tlxc"}, "--convert: --to is missing: windows, macos or ios"},
+           Case{{"--convert", "--to", "ios"}, "--convert: no FILE to convert"},
+           Case{{"--convert", "a.tlxc", "b.tlxc", "--to", "ios"}, "--convert: one FILE at a time"},
+           Case{{"--convert", "a.tlxc", "--to", "IOS"},
+                "--convert: --to takes windows, macos or ios, not \"IOS\""},
+           Case{{"--convert", "a.tlxc", "--to", "ios", "--json"},
+                "--convert: unknown option --json"},
+           Case{{"--convert", "a.tlxc", "--to", "ios", "--output="},
+                "--convert: the --output name is empty"},
+       }) {
+    const auto misuse = std::get<PrintAndExit>(read(args));
+    EXPECT_EQ(misuse.text,
+              "global-config-wizard " + said + "\nTry 'global-config-wizard --help' for more.\n");
+    EXPECT_TRUE(misuse.to_error_stream);
+    EXPECT_EQ(misuse.status, 2);
+  }
+  const auto both = std::get<PrintAndExit>(read({"--check", "a.tlxc", "--convert"}));
+  EXPECT_TRUE(
+      both.text.starts_with("global-config-wizard: --check and --convert do not go together\n"));
+  EXPECT_EQ(both.status, 2);
+}
+
+TEST(CommandLine, ACommandsHelpIsTheHelpAndNamesItsExitStatuses) {
+  const auto help = std::get<PrintAndExit>(read({"--help"}));
+  for (const auto& args :
+       {std::vector{"--check", "--help"}, std::vector{"--convert", "--bogus", "--help"}}) {
+    const auto line = std::get<PrintAndExit>(read(args));
+    EXPECT_EQ(line.text, help.text);
+    EXPECT_EQ(line.status, 0);
+  }
+  for (const auto* named :
+       {"--check [--os windows|macos|ios] [--json] FILE...",
+        "--convert FILE --to windows|macos|ios [--output OUT]", "exit status is 0"}) {
+    EXPECT_NE(help.text.find(named), std::string::npos) << named;
   }
 }
 

@@ -1,6 +1,7 @@
 """The Debian package: what it holds, what it declares, what Debian's own
 checkers say of it, and installing and removing it with dpkg."""
 
+import gzip
 import pathlib
 import re
 import xml.etree.ElementTree as ElementTree
@@ -16,12 +17,13 @@ FILES = {
     f"/usr/share/icons/hicolor/32x32/apps/{APP_ID}.png",
     f"/usr/share/icons/hicolor/128x128/apps/{APP_ID}.png",
     "/usr/share/man/man1/global-config-wizard.1.gz",
+    "/usr/share/bash-completion/completions/global-config-wizard",
     "/usr/share/doc/global-config-wizard/copyright",
     "/usr/share/doc/global-config-wizard/changelog.gz",
     "/usr/share/global-config-wizard/global-config-wizard.html",
 }
 # Debian's runtime packages of the libraries that the program links.
-LINKED = ("libgtk-3-0", "libwebkit2gtk-4.1-0", "libbrotli1")
+LINKED = ("libgtk-3-0", "libwebkit2gtk-4.1-0", "libjavascriptcoregtk-4.1-0", "libbrotli1")
 
 
 def control_fields(deb):
@@ -45,6 +47,18 @@ def test_the_package_holds_the_program_its_desktop_files_and_documents(deb, unpa
     assert ", stripped" in run("file", "-b", program).stdout
     sections = run("readelf", "-S", "-W", program).stdout
     assert ".debug_" not in sections and ".symtab" not in sections
+
+
+def test_the_manual_page_and_the_completion_describe_the_commands(unpacked):
+    manual = gzip.decompress(
+        (unpacked / "usr/share/man/man1/global-config-wizard.1.gz").read_bytes()).decode()
+    for option in ("check", "convert", "os", "json", "to", "output"):
+        assert f"\\-\\-{option}" in manual, option
+    assert ".SH EXIT STATUS" in manual
+    completion = unpacked / "usr/share/bash-completion/completions/global-config-wizard"
+    offered = run("bash", "-c", f'. "{completion}"; COMP_WORDS=(global-config-wizard --check --o)'
+                  '; COMP_CWORD=2; _global_config_wizard; echo "${COMPREPLY[@]}"').stdout
+    assert offered.split() == ["--os"]
 
 
 def test_the_desktop_entry_and_the_metadata_validate(unpacked):

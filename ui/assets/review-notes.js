@@ -10,20 +10,26 @@
   const PORT_MAX = 65535;
   const stepEnds = TLXSteps.endsStep;
 
-  function note(text) {
-    return Object.freeze({ text });
+  // Each note says its kind, a word that a caller may sort or filter by:
+  // "carried-setting", "not-written", "left-out-card", "incomplete-card",
+  // "port", "password", "characters-left-out", "marks", "windows-path",
+  // "duplicate", "address".
+  function note(kind, text) {
+    return Object.freeze({ text, kind });
   }
 
   function leaveOutNote(text, key, label) {
-    return Object.freeze({ text, leaveOut: Object.freeze({ key, label, name: 'Leave out ' + label }) });
+    return Object.freeze({
+      text, kind: 'carried-setting', leaveOut: Object.freeze({ key, label, name: 'Leave out ' + label }),
+    });
   }
 
   // A note on one card that is said once for all the cards it is true of:
   // `say(label, several)` is its text for the card or the cards that `label`
   // names, and `value` this card's own value that the text quotes, which
   // the note on several cards lists after it.
-  function cardNote(card, say, value) {
-    return { card, say, value };
+  function cardNote(kind, card, say, value) {
+    return { kind, card, say, value };
   }
 
   const PLURALS = { Proxy: 'Proxies', Profile: 'Profiles' };
@@ -55,12 +61,12 @@
   }
 
   function severalNote(members) {
-    const { card, say, value } = members[0];
+    const { kind, card, say, value } = members[0];
     const numbers = members.map((member) => member.card.number);
     const text = say(cardsNamed(card.noun, numbers), true);
-    if (value === undefined) return note(text);
+    if (value === undefined) return note(kind, text);
     const values = members.map((member) => nameOf(member.card) + ': ' + member.value);
-    return note(text + ' ' + values.join('; ') + '.');
+    return note(kind, text + ' ' + values.join('; ') + '.');
   }
 
   // Notes of one kind and text on several cards become one, where the
@@ -83,7 +89,8 @@
     }
     return order.map((members) => {
       if (!members[0].card) return members[0];
-      if (members.length === 1) return note(members[0].say(nameOf(members[0].card), false));
+      const [only] = members;
+      if (members.length === 1) return note(only.kind, only.say(nameOf(only.card), false));
       return severalNote(members);
     });
   }
@@ -116,7 +123,7 @@
   function restrictionsNote(value, here) {
     if (value !== true) return null;
     const label = offeredOn('user_restrictions')[0].setting.label;
-    return note(label + ' was chosen for iOS and is not written: a document for ' + here.label +
+    return note('not-written', label + ' was chosen for iOS and is not written: a document for ' + here.label +
       ' has no place for it.');
   }
 
@@ -152,13 +159,13 @@
 
   function leftOutNote(label, text) {
     const count = TLXPlist.countLeftOut(text);
-    return count === 0 ? null : note(label + ': ' + charactersLeftOut(count));
+    return count === 0 ? null : note('characters-left-out', label + ': ' + charactersLeftOut(count));
   }
 
   function leftOutCardNote(card, field, text) {
     const count = TLXPlist.countLeftOut(text);
     if (count === 0) return null;
-    return cardNote(card, (label, several) => label + ', ' + field + ': ' + (several
+    return cardNote('characters-left-out', card, (label, several) => label + ', ' + field + ': ' + (several
       ? 'characters that a property list cannot hold are left out.'
       : charactersLeftOut(count)), count === 1 ? '1 character' : count + ' characters');
   }
@@ -171,13 +178,13 @@
   // in every kind of document.
   function markNote(label, text) {
     const found = TLXMarks.note(label, text);
-    return found === null ? null : note(found);
+    return found === null ? null : note('marks', found);
   }
 
   function markNotes(card, texts) {
     return Object.entries(texts).map(([field, text]) => {
       const found = TLXMarks.note(field, text);
-      return found === null ? null : cardNote(card, (label) => label + ', ' + found);
+      return found === null ? null : cardNote('marks', card, (label) => label + ', ' + found);
     });
   }
 
@@ -195,7 +202,7 @@
     const say = (label, several) => (several
       ? label + ': the port' + range + (isNumber ? 'a number' : 'text') + '.'
       : label + ': port "' + port + '"' + range + (isNumber ? 'the number ' + value : 'text') + '.');
-    return cardNote(card, say, '"' + port + '"');
+    return cardNote('port', card, say, '"' + port + '"');
   }
 
   const PROXY_FIELD_WORDS = [['port', 'a port'], ['username', 'a user name'], ['password', 'a password']];
@@ -232,12 +239,12 @@
   function leftOutProxyNote(card, record) {
     const holds = proxyHolds(record);
     if (holds === '') return null;
-    return cardNote(card, (label, several) => leftOutSaid(label, holds, NO_ADDRESS, several) + '.');
+    return cardNote('left-out-card', card, (label, several) => leftOutSaid(label, holds, NO_ADDRESS, several) + '.');
   }
 
   // "Proxy 3 has no address.", "Proxies 3 and 4 have no address."
-  function hasNote(card, what) {
-    return cardNote(card, (label, several) => label + (several ? ' have ' : ' has ') + what + '.');
+  function hasNote(kind, card, what) {
+    return cardNote(kind, card, (label, several) => label + (several ? ' have ' : ' has ') + what + '.');
   }
 
   // The first card of each key, to name it in the notes of the later ones.
@@ -254,8 +261,8 @@
     const first = firstOf(JSON.stringify([texts.host, portValue(texts.port)]), index, seen);
     if (first === null) return null;
     const other = 'Proxy ' + (first + 1);
-    if (texts.port) return hasNote(card, 'the same address and port as ' + other);
-    return cardNote(card, (label, several) => label + (several
+    if (texts.port) return hasNote('duplicate', card, 'the same address and port as ' + other);
+    return cardNote('duplicate', card, (label, several) => label + (several
       ? ' have the same address as ' + other + ', and none has a port.'
       : ' has the same address as ' + other + ', and neither has a port.'));
   }
@@ -268,13 +275,13 @@
     const texts = proxyTexts(record);
     if (!texts) return [leftOutProxyNote(card, record)];
     const notes = [];
-    if (!texts.host) notes.push(hasNote(card, 'no address'));
+    if (!texts.host) notes.push(hasNote('incomplete-card', card, 'no address'));
     notes.push(portNote(card, texts.port));
     if (texts.password) {
       const stored = isPlist
         ? ': the password is stored in the managed app configuration, which the device keeps unencrypted.'
         : ': the password is stored in the file as plain text.';
-      notes.push(cardNote(card, (label) => label + stored + OWNER_ONLY));
+      notes.push(cardNote('password', card, (label) => label + stored + OWNER_ONLY));
     }
     if (isPlist) notes.push(...leftOutCardNotes(card, texts));
     notes.push(...markNotes(card, texts));
@@ -297,14 +304,14 @@
   }
 
   function profileCardNote(card, texts) {
-    if (!texts.path) return hasNote(card, 'a name but no path');
-    if (!texts.name) return hasNote(card, 'a path but no name');
+    if (!texts.path) return hasNote('incomplete-card', card, 'a name but no path');
+    if (!texts.name) return hasNote('incomplete-card', card, 'a path but no name');
     return null;
   }
 
   function windowsPathNote(card, path, here) {
     const rest = ' is a Windows path, but this document is for ' + here.label + '.';
-    return cardNote(card, (label, several) => label + ': ' + (several ? 'the path' : '"' + path + '"') + rest,
+    return cardNote('windows-path', card, (label, several) => label + ': ' + (several ? 'the path' : '"' + path + '"') + rest,
       '"' + path + '"');
   }
 
@@ -314,14 +321,14 @@
     const texts = profileTexts(record);
     if (!texts) {
       if (!here.killSwitch || record.killSwitch !== true) return [];
-      return [cardNote(card, (label, several) => leftOutSaid(label, KILL_SWITCH, NO_PATH, several) + '.')];
+      return [cardNote('left-out-card', card, (label, several) => leftOutSaid(label, KILL_SWITCH, NO_PATH, several) + '.')];
     }
     const notes = [profileCardNote(card, texts)];
     if (answers.os !== 'windows' && isWindowsPath(texts.path)) notes.push(windowsPathNote(card, texts.path, here));
     if (isPlist) notes.push(...leftOutCardNotes(card, texts));
     notes.push(...markNotes(card, texts));
     const first = texts.name ? firstOf(texts.name, index, seen) : null;
-    if (first !== null) notes.push(hasNote(card, 'the same name as Profile ' + (first + 1)));
+    if (first !== null) notes.push(hasNote('duplicate', card, 'the same name as Profile ' + (first + 1)));
     return notes;
   }
 
@@ -376,7 +383,7 @@
     notes.push(markNote('URL / SiteTag', url));
     const address = addressFaults(url);
     if (address) {
-      notes.push(note('URL / SiteTag: "' + url + '" is not a valid ' + address.kind + ' address (' +
+      notes.push(note('address', 'URL / SiteTag: "' + url + '" is not a valid ' + address.kind + ' address (' +
         address.faults.join('; ') + ').'));
     }
     return notes;

@@ -7,7 +7,8 @@
 // The answer must equal `expected` when that is given, and `check(answer,
 // case)` of the case or of the table runs in Node afterwards, for what is
 // read with tools outside the page. The same case must answer the same in
-// every engine, so nothing in a table names one.
+// every engine, so nothing in a table names one. A table that needs a page's
+// DOM says why in `needsDom`, and is skipped in an engine without one.
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -33,8 +34,9 @@ function runTables(engineName, { address, label } = {}) {
     if (running) await running.close();
   });
   for (const table of loadTables()) {
+    const skip = engine.hasDom === false && table.needsDom ? `no DOM: ${table.needsDom}` : false;
     for (const c of table.cases) {
-      test(`${named}: ${table.name}: ${c.name}`, async () => {
+      test(`${named}: ${table.name}: ${c.name}`, { skip }, async () => {
         const answer = await running.evaluate(table.page, c.arg);
         if ('expected' in c) assert.deepEqual(answer, c.expected);
         const check = c.check || table.check;

@@ -36,6 +36,7 @@ const CASES = [
 
 module.exports = {
   name: 'the document as Review shows it',
+  needsDom: 'Review shows the document as nodes of the page',
   page,
   cases: CASES.map(([lines, width, finalFeed, length, nodes]) => ({
     name: `${lines} lines of ${width}${finalFeed ? ' and a final line feed' : ''}`,

@@ -6,14 +6,15 @@
 const assert = require('node:assert/strict');
 
 // Read as opening reads a text; the time it took is reported, not judged.
+// Date.now() is the language's own clock, there without a page too.
 function page({ text }) {
-  const started = performance.now();
+  const started = Date.now();
   try {
     TLXDocuments.read(text);
   } catch (error) {
-    return { refused: error.message, ms: performance.now() - started };
+    return { refused: error.message, ms: Date.now() - started };
   }
-  return { refused: null, ms: performance.now() - started };
+  return { refused: null, ms: Date.now() - started };
 }
 
 const DECLARATION = '<?xml version="1.0" encoding="UTF-8"?>';

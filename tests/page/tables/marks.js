@@ -68,4 +68,9 @@ const cases = LINES.map(([name, line, drawn, plainDrawn]) => ({
   expected: plainDrawn === undefined ? { text: line, drawn } : { text: line, drawn, plainDrawn },
 }));
 
-module.exports = { name: 'the marks drawn on Review', page, cases };
+module.exports = {
+  name: 'the marks drawn on Review',
+  needsDom: 'the marks are elements laid out in the page',
+  page,
+  cases,
+};
