@@ -21,6 +21,7 @@ FILES = {
     "/usr/share/doc/global-config-wizard/copyright",
     "/usr/share/doc/global-config-wizard/changelog.gz",
     "/usr/share/global-config-wizard/global-config-wizard.html",
+    "/usr/share/lintian/overrides/global-config-wizard",
 }
 # Debian's runtime packages of the libraries that the program links.
 LINKED = ("libgtk-3-0", "libwebkit2gtk-4.1-0", "libjavascriptcoregtk-4.1-0", "libbrotli1")
