@@ -50,6 +50,11 @@ function useBrowser({ address = () => PAGE_URL } = {}) {
     page.setDefaultTimeout(10000);
     const errors = [];
     page.on('pageerror', (error) => errors.push(error));
+    // Playwright intercepts file choosers only while the page has a listener,
+    // and turns that on in a message of its own, which a key press sent just
+    // after can overtake: the chooser then opens unseen. A listener for the
+    // page's whole life keeps it on, so every wait for a chooser sees it.
+    page.on('filechooser', () => {});
     t.after(async () => {
       await context.close();
       if (errors.length > 0) throw new Error('page errors: ' + errors.join('; '));
