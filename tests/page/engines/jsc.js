@@ -4,36 +4,16 @@
 // which answers one script per line). It has no DOM, so a table that needs
 // one is skipped here.
 const { spawn } = require('node:child_process');
-const fs = require('node:fs');
 const path = require('node:path');
 const readline = require('node:readline');
-const { ROOT } = require('../support/browser');
+const { BUILD, checkBuilt } = require('../support/built');
 const { answerOf, callSource } = require('./page-call');
 
-const BUILD = process.env.GCW_BUILD_DIR || path.join(ROOT, 'build');
 const ENGINE = path.join(BUILD, 'tests', 'host', 'host-core-engine');
 const STDERR_KEPT = 4096;
-
-function newestFile(dir) {
-  let newest = { file: null, time: 0 };
-  for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
-    const file = path.join(dir, entry.name);
-    const found = entry.isDirectory() ? newestFile(file) : { file, time: fs.statSync(file).mtimeMs };
-    if (found.time > newest.time) newest = found;
-  }
-  return newest;
-}
-
-// It runs the page's files as built, so it refuses a build older than them.
-function checkBuilt() {
-  if (!fs.existsSync(ENGINE)) throw new Error(`${ENGINE} is missing: build first (scripts/build)`);
-  for (const dir of ['ui', path.join('host', 'scripts')]) {
-    const newest = newestFile(path.join(ROOT, dir));
-    if (newest.time > fs.statSync(ENGINE).mtimeMs) {
-      throw new Error(`${path.relative(ROOT, newest.file)} is newer than the build: build again (scripts/build)`);
-    }
-  }
-}
+// It runs the page's files and the host's scripts as built, so it refuses a
+// build older than them.
+const SOURCES = ['ui', path.join('host', 'scripts')];
 
 // The call's text lands where the engine reads it once promise reactions
 // have run.
@@ -42,7 +22,7 @@ function settlingScript(fn, arg) {
 }
 
 async function launch() {
-  checkBuilt();
+  checkBuilt(ENGINE, SOURCES);
   const child = spawn(ENGINE, [], { stdio: ['pipe', 'pipe', 'pipe'] });
   let stderr = '';
   child.stderr.on('data', (chunk) => {
