@@ -21,6 +21,11 @@ function callSource(fn, arg) {
   })()`;
 }
 
+// The same call as the body of an async function, as the web views run it.
+function bodySource(fn, arg) {
+  return `return await ${callSource(fn, arg)};`;
+}
+
 // The answer in a text from callSource; what the page threw is thrown here.
 function answerOf(text, engine) {
   const answer = JSON.parse(text);
@@ -28,4 +33,4 @@ function answerOf(text, engine) {
   return answer.ok;
 }
 
-module.exports = { answerOf, callSource };
+module.exports = { answerOf, bodySource, callSource };

@@ -24,6 +24,20 @@ function findOnPath(name) {
   throw new Error(`${name} not found on PATH`);
 }
 
+// A new page of `context` (Playwright's or Puppeteer's) for the test `t`,
+// which closes the context after it and fails if the page threw.
+async function pageForTest(t, context) {
+  const page = await context.newPage();
+  page.setDefaultTimeout(10000);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  t.after(async () => {
+    await context.close();
+    if (errors.length > 0) throw new Error('page errors: ' + errors.join('; '));
+  });
+  return page;
+}
+
 // Registers launch and close hooks for the calling file and returns a handle
 // whose open() makes a page on the wizard: the page of the source tree, or
 // the one at what `address` answers (singlePageUrl of built.js, say).
@@ -46,19 +60,12 @@ function useBrowser({ address = () => PAGE_URL } = {}) {
       viewport: options.viewport || HOST_WINDOW,
       acceptDownloads: true,
     });
-    const page = await context.newPage();
-    page.setDefaultTimeout(10000);
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error));
+    const page = await pageForTest(t, context);
     // Playwright intercepts file choosers only while the page has a listener,
     // and turns that on in a message of its own, which a key press sent just
     // after can overtake: the chooser then opens unseen. A listener for the
     // page's whole life keeps it on, so every wait for a chooser sees it.
     page.on('filechooser', () => {});
-    t.after(async () => {
-      await context.close();
-      if (errors.length > 0) throw new Error('page errors: ' + errors.join('; '));
-    });
     if (options.clock) await page.clock.setFixedTime(options.clock);
     for (const content of options.initScripts || []) await page.addInitScript({ content });
     if (options.blank) {
@@ -72,4 +79,4 @@ function useBrowser({ address = () => PAGE_URL } = {}) {
   return { open };
 }
 
-module.exports = { PAGE_URL, ROOT, findOnPath, useBrowser };
+module.exports = { PAGE_URL, ROOT, findOnPath, pageForTest, useBrowser };

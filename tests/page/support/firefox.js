@@ -8,7 +8,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { after, before } = require('node:test');
 const puppeteer = require('puppeteer-core');
-const { findOnPath } = require('./browser');
+const { findOnPath, pageForTest } = require('./browser');
 
 // Date.now() and new Date() stay at `time`, as Playwright's fixed clock has them.
 function stillClock(time) {
@@ -55,14 +55,7 @@ function useFirefox({ address }) {
   async function open(t, options = {}) {
     for (const name of fs.readdirSync(downloads)) fs.rmSync(path.join(downloads, name), { force: true });
     const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    page.setDefaultTimeout(10000);
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error));
-    t.after(async () => {
-      await context.close();
-      if (errors.length > 0) throw new Error('page errors: ' + errors.join('; '));
-    });
+    const page = await pageForTest(t, context);
     const scripts = [...(options.clock ? [stillClock(options.clock)] : []), ...(options.initScripts || [])];
     for (const script of scripts) await page.evaluateOnNewDocument(script);
     await page.goto(pageUrl);
