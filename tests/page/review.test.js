@@ -397,7 +397,7 @@ test('10 profiles and 10 proxies, all noted: the document first; the time the no
     `(median of 9 batches of 50; slowest batch ${times[8].toFixed(3)} ms a build)`);
 });
 
-test('making the notes and the changes changes no answer, and what they give is frozen', async (t) => {
+test('making the notes and the changes changes no answer, and each note and the changes are frozen', async (t) => {
   const page = await browser.open(t);
   const outcome = await page.evaluate(() => {
     const answers = {
@@ -412,7 +412,7 @@ test('making the notes and the changes changes no answer, and what they give is 
     const changes = TLXChanges.changesSince(answers, { ...answers, url: '' });
     return {
       unchanged: JSON.stringify({ ...answers, settings: [...answers.settings] }) === before,
-      frozen: [notes, ...notes, changes].every((value) => Object.isFrozen(value)),
+      frozen: [...notes, changes].every((value) => Object.isFrozen(value)),
       some: notes.length > 0 && changes.length > 0,
     };
   });

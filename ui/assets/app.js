@@ -4,7 +4,7 @@
   'use strict';
 
   const {
-    MAX_PROFILES, MAX_PROXIES, emptyProfile, emptyProxy, emptyAnswers, toPlain, fromPlain, openedAnswers,
+    MAX_PROFILES, MAX_PROXIES, emptyProfile, emptyProxy, emptyAnswers, toPlain, openedAnswers,
   } = TLXAnswers;
   const { el } = TLXElements;
 
@@ -547,9 +547,11 @@
   // goes on from the note that was left out.
   let notesInPlace = false;
 
+  // The opened file's answers are made into the wizard's shape once, for
+  // the notes and the changes alike: for a large file that is a long copy.
   function renderNotes(body) {
-    drawNotes(body, TLXReviewNotes.notesFor(state, openedAnswers(opened)),
-      opened && TLXChanges.changesSince(fromPlain(opened.answers), state));
+    const file = openedAnswers(opened);
+    drawNotes(body, TLXReviewNotes.notesFor(state, file), file && TLXChanges.changesSince(file.answers, state));
   }
 
   function drawNotes(body, notes, changes) {
@@ -565,9 +567,9 @@
   async function renderNotesLater(copyRow) {
     const shown = () => copyRow.isConnected;
     await TLXTasks.nextTask();
-    const notes = await TLXTasks.inTasks(TLXReviewNotes.notesInSteps(state, openedAnswers(opened)), shown);
-    const changes = opened && await TLXTasks.inTasks(
-      TLXChanges.changesInSteps(fromPlain(opened.answers), state), shown);
+    const file = openedAnswers(opened);
+    const notes = await TLXTasks.inTasks(TLXReviewNotes.notesInSteps(state, file), shown);
+    const changes = file && await TLXTasks.inTasks(TLXChanges.changesInSteps(file.answers, state), shown);
     if (!shown()) return;
     const drawn = document.createDocumentFragment();
     drawNotes(drawn, notes, changes);

@@ -23,14 +23,15 @@
   // changes.
   let kept = true;
 
-  function nextTurn() {
-    return new Promise((resolve) => setTimeout(resolve, 0));
-  }
-
+  // The snapshot of a large document's answers and handing it over are each
+  // a long task of their own, so they wait until the page has drawn what it
+  // is drawing, and take a task each.
   async function keepNow() {
+    await TLXTasks.whenIdle();
     queued = false;
     try {
       const { kept: snapshot, passwords } = TLXKeptForm.withoutPasswords(wizard.snapshot());
+      await TLXTasks.whenIdle();
       await (inTab ? recovery.keep(snapshot) : recovery.keep(snapshot, passwords));
       kept = true;
     } catch (reason) {
@@ -46,7 +47,7 @@
   function keepSoon() {
     if (!restored || queued) return;
     queued = true;
-    handing = handing.then(nextTurn).then(keepNow);
+    handing = handing.then(keepNow);
   }
 
   // The answers that a page which ended twice in a row left are offered;

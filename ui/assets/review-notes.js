@@ -402,7 +402,10 @@
     yield* proxyNotes(answers, isPlist, notes);
     yield* profileNotes(answers, here, notes);
     notes.push(...urlNotes(answers, isPlist));
-    return Object.freeze(groupedByKind(notes));
+    // Each note is frozen, the list is not: freezing the list of a file of
+    // many settings, a note each, kept the page from answering for a tenth
+    // of a second in one task.
+    return groupedByKind(notes);
   }
 
   function notesFor(answers, opened = null) {

@@ -21,19 +21,39 @@
   // task switch costs time of its own.
   const TASK_MS = 30;
 
+  // How many runs of steps are under way.
+  let running = 0;
+
   // Runs `steps` in tasks, as long as `wanted` says; null when not.
   async function inTasks(steps, wanted = () => true) {
-    let started = performance.now();
-    for (;;) {
-      if (!wanted()) return null;
-      const step = steps.next();
-      if (step.done) return step.value;
-      if (performance.now() - started >= TASK_MS) {
-        await nextTask();
-        started = performance.now();
+    running += 1;
+    try {
+      let started = performance.now();
+      for (;;) {
+        if (!wanted()) return null;
+        const step = steps.next();
+        if (step.done) return step.value;
+        if (performance.now() - started >= TASK_MS) {
+          await nextTask();
+          started = performance.now();
+        }
       }
+    } finally {
+      running -= 1;
     }
   }
 
-  window.TLXTasks = Object.freeze({ inTasks, nextTask });
+  function timerTurn() {
+    return new Promise((resolve) => setTimeout(resolve, 0));
+  }
+
+  // Resolves in a turn of its own once no steps run and no task waits: work
+  // that can wait then takes no time from what the page is drawing, such as
+  // a long Review after an open.
+  async function whenIdle() {
+    do await timerTurn();
+    while (running > 0 || waitingForTask.length > 0);
+  }
+
+  window.TLXTasks = Object.freeze({ inTasks, nextTask, whenIdle });
 })();
